@@ -65,23 +65,41 @@ struct ResultSet {
   std::vector<std::vector<Value>> rows;
 };
 
-// What a command text produced. Statements run in order; a statement-level
-// error (a key violation, a truncation, a refused ALTER) is recorded and the
-// next statement runs, as on SQL Server; a batch-level error (a syntax error,
-// which stops the batch before anything runs, an invalid object or column
-// name, a failed conversion) ends the batch. Statements before an error stay
-// done.
 // How a command text changed the session's transaction: one opened
 // (@@TRANCOUNT left 0), or the open one committed or was rolled back
 // (@@TRANCOUNT back to 0), by a statement or by an error that ends it.
 // A nested BEGIN TRAN or COMMIT changes only the count and is not one.
 enum class TransactionChange { Began, Committed, RolledBack };
 
+// One statement's report, in the order the statements ran: a result set
+// (the next one of `result_sets`) or the count of the rows an INSERT,
+// UPDATE or DELETE changed, with the number of errors raised before it, so
+// that a client sees results, counts and errors as they happened.
+struct StatementReport {
+  enum class Kind : uint8_t { ResultSet, Inserted, Updated, Deleted };
+  Kind kind = Kind::ResultSet;
+  int64_t rows = 0;          // rows of the result set, or rows changed
+  size_t errors_before = 0;  // how many of the batch's errors came first
+};
+
+// What a command text produced. Statements run in order; a statement-level
+// error (a key violation, a truncation, a refused ALTER) is recorded and the
+// next statement runs, as on SQL Server; a batch-level error (a syntax error,
+// which stops the batch before anything runs, an invalid object or column
+// name, a failed conversion) ends the batch. Statements before an error stay
+// done.
 struct BatchResult {
   std::vector<ResultSet> result_sets;
   std::vector<Error> errors;
   int64_t rows_affected = -1;                          // of the last statement that counts rows
+  std::vector<StatementReport> reports;                // every result set and count, in order
   std::vector<TransactionChange> transaction_changes;  // in the order they happened
+
+  // Records a count of changed rows as the last statement's and as a report.
+  void count(StatementReport::Kind kind, int64_t rows) {
+    rows_affected = rows;
+    reports.push_back(StatementReport{kind, rows, errors.size()});
+  }
 
   bool ok() const { return errors.empty(); }
 };

@@ -151,7 +151,7 @@ void Executor::run_insert(Statement& s, BatchResult& out) {
   std::vector<Row> rows = insert_source_rows(s, targets);
   int64_t count = 0;
   insert_rows(t, std::move(targets), std::move(rows), *db, &count);
-  out.rows_affected = count;
+  out.count(StatementReport::Kind::Inserted, count);
 }
 
 // The columns an INSERT fills, in the order of its values: the column list,
@@ -279,7 +279,7 @@ void Executor::run_update(Statement& s, BatchResult& out) {
     check_constraints_of(*this, *db, t, order, "UPDATE");
     cascade_update(*this, *db, t, before, after);
   }
-  out.rows_affected = static_cast<int64_t>(order.size());
+  out.count(StatementReport::Kind::Updated, static_cast<int64_t>(order.size()));
 }
 
 void Executor::run_delete(Statement& s, BatchResult& out) {
@@ -315,7 +315,7 @@ void Executor::run_delete(Statement& s, BatchResult& out) {
     t.touch();
     cascade_delete(*this, *db, t, removed);
   }
-  out.rows_affected = static_cast<int64_t>(count);
+  out.count(StatementReport::Kind::Deleted, static_cast<int64_t>(count));
 }
 
 void Executor::run_truncate(Statement& s) {

@@ -82,6 +82,7 @@ int Executor::trancount() const { return transactions_ ? transactions_->trancoun
 void Executor::run_select(Statement& s, BatchResult& out) {
   ResultSet rs = run_query(*s.query, nullptr, nullptr);
   out.rows_affected = static_cast<int64_t>(rs.rows.size());
+  out.reports.push_back(StatementReport{StatementReport::Kind::ResultSet, out.rows_affected, out.errors.size()});
   out.result_sets.push_back(std::move(rs));
 }
 

@@ -208,8 +208,8 @@ TEST(TdsDataTypes, ColumnsDescribeLengthPrecisionAndCollation) {
   write_type_info(nvarchar_max, TypeInfo::nvarchar(TypeInfo::kMax));
   EXPECT_EQ(nvarchar_max.bytes(), std::string("\xE7\xFF\xFF", 3) + std::string(kCollation));
   WireWriter old_date;
-  write_type_info(old_date, TypeInfo::of(Type::Date), WireDialect{false});
-  EXPECT_EQ(old_date.bytes(), "\x6F\x08");  // datetime before 7.3
+  write_type_info(old_date, TypeInfo::of(Type::Date), WireDialect::of(kTds72));
+  EXPECT_EQ(old_date.bytes(), std::string("\xE7\x14\x00", 3) + std::string(kCollation));  // nvarchar(10) before 7.3
 }
 
 TEST(TdsDataTypes, ARowValueOfAnotherTypeIsConvertedToItsColumn) {

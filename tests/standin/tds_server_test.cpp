@@ -66,6 +66,38 @@ TEST_F(TdsServer, ALoginIsAcknowledgedWithItsDatabase) {
   EXPECT_TRUE(mentions(client.batch("SELECT DB_NAME() AS db"), "club1"));
 }
 
+// Clients of 7.1 and 7.0 log in without a prelogin; 7.1 learns the
+// collation, 7.0 knows none and learns the character set; both get their
+// own version back and the narrower DONE of their protocol.
+TEST_F(TdsServer, ALoginAt71Or70IsAcknowledgedInItsOwnVersion) {
+  const std::string collation_change = std::string("\x07\x05", 2) + std::string(tds::kCollation);
+  struct Case {
+    uint32_t version;
+    std::string acknowledged;  // interface, then the version
+    bool collation;
+  };
+  const Case cases[] = {
+      {tds::kTds71Rev1, std::string("\x01\x71\x00\x00\x01", 5), true},
+      {tds::kTds70, std::string("\x01\x07\x00\x00\x00", 5), false},
+  };
+  for (const auto& c : cases) {
+    TestClient client(port());
+    std::string answer = client.login_at(c.version, "sa", "geheim", "club1");
+    size_t ack = answer.find(static_cast<char>(tds::kTokenLoginAck));
+    ASSERT_NE(ack, std::string::npos) << std::hex << c.version;
+    EXPECT_EQ(answer.substr(ack + 3, 5), c.acknowledged);
+    EXPECT_EQ(answer.find(collation_change) != std::string::npos, c.collation);
+    EXPECT_EQ(mentions(answer, "iso_1"), !c.collation);  // 7.0 learns the code page by its name
+    EXPECT_EQ(answer.substr(answer.size() - 9), tds::testing::done_token(tds::kTokenDone, 0, 0xC1, 0, false));
+
+    std::string insert = client.batch("INSERT INTO m VALUES (" + std::to_string(c.version & 0xFF) + ", N'ü', 1)");
+    EXPECT_EQ(insert, tds::testing::done_token(tds::kTokenDone, tds::kDoneCount, tds::kCommandInsert, 1, false));
+    EXPECT_TRUE(mentions(client.batch("SELECT name FROM m"), "ü"));
+  }
+  TestClient old(port());
+  EXPECT_TRUE(mentions(old.login_at(0x06000000, "sa", "geheim"), "protocol version 7.0 or later"));
+}
+
 TEST_F(TdsServer, AWrongPasswordOrUserOrDatabaseIsRefusedAndTheConnectionEnds) {
   struct Case {
     const char* user;
@@ -171,6 +203,38 @@ std::string rpc(uint16_t proc, const std::vector<std::string>& params) {
 }
 
 Value nvarchar(std::string s) { return Value::string(std::move(s), TypeInfo::nvarchar(4000)); }
+
+// Every statement's result set, count and error reaches the client in the
+// order the statements ran, each count in a DONE of its own that names its
+// statement (clients take a SELECT's count for rows read).
+TEST_F(TdsServer, CountsResultSetsAndErrorsArriveInStatementOrder) {
+  using tds::testing::done_token;
+  TestClient client(port());
+  client.login("sa", "geheim", "club1");
+  ASSERT_EQ(final_done(client.batch("INSERT INTO m VALUES (1, N'a', 1), (2, N'b', 2), (3, N'c', 3)")).rows, 3u);
+  const uint16_t more_count = tds::kDoneMore | tds::kDoneCount;
+  std::string answer = client.batch(
+      "SELECT id FROM m WHERE id = 1; UPDATE m SET paid = 0 WHERE id < 3; INSERT INTO m VALUES (1, N'x', 0); "
+      "SELECT 'b' AS zweites; DELETE FROM m WHERE id = 3");
+  std::vector<size_t> order = {
+      answer.find(done_token(tds::kTokenDone, more_count, tds::kCommandSelect, 1)),
+      answer.find(done_token(tds::kTokenDone, more_count, tds::kCommandUpdate, 2)),
+      answer.find(tds::testing::utf16("Violation of PRIMARY KEY constraint")),
+      answer.find(tds::testing::utf16("zweites")),
+      answer.size() - 13,
+  };
+  for (size_t i = 0; i < order.size(); ++i) {
+    ASSERT_NE(order[i], std::string::npos) << i;
+    if (i > 0) EXPECT_LT(order[i - 1], order[i]) << i;
+  }
+  EXPECT_EQ(answer.substr(answer.size() - 13),
+            done_token(tds::kTokenDone, tds::kDoneError | tds::kDoneCount, tds::kCommandDelete, 1));
+
+  // Inside a procedure call the counts go into DONEINPROC tokens.
+  std::string in_proc =
+      client.request(PacketType::Rpc, rpc(10, {parameter("", nvarchar("UPDATE m SET paid = 1; SELECT 1 AS y"))}));
+  EXPECT_NE(in_proc.find(done_token(tds::kTokenDoneInProc, more_count, tds::kCommandUpdate, 2)), std::string::npos);
+}
 
 TEST_F(TdsServer, ExecuteSqlBindsTypedParametersByNameAndByPosition) {
   TestClient client(port());

@@ -21,7 +21,8 @@ namespace standin::tds::testing {
 
 inline std::string utf16(std::string_view utf8) { return to_utf16le_bytes(utf8); }
 
-// A login message as a driver builds it: fixed part, then the names.
+// A login message as a driver builds it: fixed part (86 bytes before 7.2,
+// 94 from then on), then the names.
 inline std::string login7_message(std::string_view user, std::string_view password, std::string_view database,
                                   uint32_t version = kTds74, uint32_t packet_size = 4096) {
   const std::vector<std::string> names = {utf16("testhost"), utf16(user),        obfuscate_password(utf16(password)),
@@ -29,7 +30,7 @@ inline std::string login7_message(std::string_view user, std::string_view passwo
                                           utf16("test-lib"), std::string(),      utf16(database)};
   std::string variable;
   WireWriter pairs;
-  size_t offset = 94;
+  size_t offset = version < kTds72 ? 86 : 94;
   for (const auto& n : names) {
     pairs.u16(static_cast<uint16_t>(offset + variable.size()));
     pairs.u16(static_cast<uint16_t>(n.size() / 2));
@@ -47,8 +48,11 @@ inline std::string login7_message(std::string_view user, std::string_view passwo
   out.u32(0x0409);                // locale
   out.raw(pairs.bytes());
   out.raw(std::string(6, '\0'));              // client id
-  out.raw(std::string(size_t{4} * 3, '\0'));  // SSPI, attach file, change password
-  out.u32(0);                                 // long SSPI
+  out.raw(std::string(size_t{4} * 2, '\0'));  // SSPI, attach file
+  if (version >= kTds72) {
+    out.u32(0);  // change password
+    out.u32(0);  // long SSPI
+  }
   out.raw(variable);
   return out.take();
 }
@@ -130,7 +134,16 @@ class TestClient {
     request(PacketType::PreLogin, prelogin_request());
     return request(PacketType::Login7, login7_message(user, password, database));
   }
-  std::string batch(std::string_view text) { return request(PacketType::SqlBatch, sql_batch_message(text)); }
+  // A login at `version` without a prelogin, as clients of 7.1 and before
+  // log in; the batches after it go without ALL_HEADERS before 7.2.
+  std::string login_at(uint32_t version, std::string_view user, std::string_view password,
+                       std::string_view database = "master") {
+    headers_ = version >= kTds72;
+    return request(PacketType::Login7, login7_message(user, password, database, version));
+  }
+  std::string batch(std::string_view text) {
+    return request(PacketType::SqlBatch, headers_ ? sql_batch_message(text) : utf16(text));
+  }
 
   static std::string prelogin_request(uint8_t encryption = 0) {
     WireWriter out;
@@ -150,6 +163,7 @@ class TestClient {
   int fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
   bool connected_ = false;
   uint8_t packet_id_ = 1;
+  bool headers_ = true;
   SocketSource source_;
   MessageReader reader_;
 };
@@ -159,20 +173,35 @@ inline bool mentions(const std::string& answer, std::string_view text) {
   return answer.find(utf16(text)) != std::string::npos;
 }
 
+// A DONE token's bytes: the row count in eight bytes from 7.2 on, in four
+// before.
+inline std::string done_token(uint8_t token, uint16_t status, uint16_t command, uint64_t rows, bool long_count = true) {
+  WireWriter out;
+  out.u8(token);
+  out.u16(status);
+  out.u16(command);
+  if (long_count)
+    out.u64(rows);
+  else
+    out.u32(static_cast<uint32_t>(rows));
+  return out.take();
+}
+
 // The status and row count of the answer's closing DONE token.
 struct FinalDone {
   uint8_t token = 0;
   uint16_t status = 0;
   uint64_t rows = 0;
 };
-inline FinalDone final_done(const std::string& answer) {
-  if (answer.size() < 13) return {};
-  WireReader in(std::string_view(answer).substr(answer.size() - 13));
+inline FinalDone final_done(const std::string& answer, bool long_count = true) {
+  size_t size = long_count ? 13 : 9;
+  if (answer.size() < size) return {};
+  WireReader in(std::string_view(answer).substr(answer.size() - size));
   FinalDone d;
   d.token = in.u8();
   d.status = in.u16();
   in.u16();
-  d.rows = in.u64();
+  d.rows = long_count ? in.u64() : in.u32();
   return d;
 }
 

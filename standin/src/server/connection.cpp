@@ -102,12 +102,12 @@ void Connection::refuse_login(const Error& error) {
 bool Connection::login(const tds::Message& message) {
   if (message.type != PacketType::Login7) throw ProtocolError("expected a login message");
   tds::Login7 login = tds::parse_login7(message.body);
-  if (login.tds_version < tds::kTds72) {
+  if (login.tds_version < tds::kTds70) {
     refuse_login(Error{kMsgLoginFailed, kLoginFailedSeverity, 1, 1,
-                       "This server speaks protocol version 7.2 or later (TDSVER=7.4)."});
+                       "This server speaks protocol version 7.0 or later (TDSVER=7.4)."});
     return false;
   }
-  dialect_.date_type = login.tds_version >= tds::kTds73A;
+  dialect_ = tds::WireDialect::of(login.tds_version);
   if (login.integrated_security || !credentials_match(login)) {
     refuse_login(
         Error{kMsgLoginFailed, kLoginFailedSeverity, 1, 1, "Login failed for user '" + login.user_name + "'."});
@@ -125,10 +125,15 @@ bool Connection::login(const tds::Message& message) {
   tds::TokenWriter out(dialect_);
   out.env_change(tds::EnvChange::Database, database, "master");
   out.info(5701, "Changed database context to '" + database + "'.");
-  out.collation_change();
+  // A 7.0 client learns the code page of varchar values from the character
+  // set's name, later ones from the collation.
+  if (dialect_.collations())
+    out.collation_change();
+  else
+    out.env_change(tds::EnvChange::CharacterSet, "iso_1", "");
   out.env_change(tds::EnvChange::Language, "us_english", "");
   out.info(5703, "Changed language setting to us_english.");
-  out.login_ack(std::min(login.tds_version, tds::kTds74));
+  out.login_ack();
   if (login.wants_feature_ack) out.feature_ext_ack();
   out.env_change(tds::EnvChange::PacketSize, std::to_string(packet_size_), std::to_string(tds::kDefaultPacketSize));
   out.done(tds::kTokenDone, tds::kDoneFinal);
@@ -141,9 +146,11 @@ void Connection::serve_requests() {
   while (auto message = reader_.next()) {
     switch (message->type) {
       case PacketType::SqlBatch:
-        send(PacketType::TabularResult, handler.batch(tds::parse_sql_batch(message->body)));
+        send(PacketType::TabularResult, handler.batch(tds::parse_sql_batch(message->body, dialect_)));
         break;
-      case PacketType::Rpc: send(PacketType::TabularResult, handler.rpc(tds::parse_rpc(message->body))); break;
+      case PacketType::Rpc:
+        send(PacketType::TabularResult, handler.rpc(tds::parse_rpc(message->body, dialect_)));
+        break;
       case PacketType::Attention: {
         // Requests run to their end before the next message is read, so
         // there is nothing left to cancel: only the acknowledgement.
@@ -153,7 +160,7 @@ void Connection::serve_requests() {
         break;
       }
       case PacketType::TransactionManager:
-        send(PacketType::TabularResult, handler.transaction(tds::parse_transaction_request(message->body)));
+        send(PacketType::TabularResult, handler.transaction(tds::parse_transaction_request(message->body, dialect_)));
         break;
       default: throw ProtocolError("unexpected message of type " + std::to_string(static_cast<int>(message->type)));
     }

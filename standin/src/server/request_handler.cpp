@@ -47,26 +47,46 @@ RequestHandler::Outcome RequestHandler::run(TokenWriter& out, std::string_view t
   std::string database = session_.current_database();
   BatchResult result = session_.execute(text, params);
   Outcome outcome;
-  for (const auto& rs : result.result_sets) {
-    out.result_set(rs);
-    out.done(statement_done, tds::kDoneMore | tds::kDoneCount, rs.rows.size());
+  size_t errors_sent = 0;
+  auto send_errors = [&](size_t up_to) {
+    for (; errors_sent < up_to && errors_sent < result.errors.size(); ++errors_sent) {
+      out.message(result.errors[errors_sent]);
+      outcome.failed |= result.errors[errors_sent].severity >= kFirstErrorSeverity;
+    }
+  };
+  // A count waits for what follows: the batch's own DONE carries the last
+  // statement's count, every earlier one gets a DONE of its own.
+  auto send_pending_count = [&] {
+    if (!outcome.count_pending) return;
+    out.done(statement_done, tds::kDoneMore | tds::kDoneCount, static_cast<uint64_t>(outcome.rows_affected),
+             outcome.command);
+    outcome.count_pending = false;
+  };
+  size_t next_result_set = 0;
+  for (const StatementReport& report : result.reports) {
+    send_pending_count();
+    send_errors(report.errors_before);
+    if (report.kind == StatementReport::Kind::ResultSet) {
+      if (next_result_set >= result.result_sets.size()) continue;
+      const ResultSet& rs = result.result_sets[next_result_set++];
+      out.result_set(rs);
+      out.done(statement_done, tds::kDoneMore | tds::kDoneCount, rs.rows.size());
+      continue;
+    }
+    outcome.count_pending = true;
+    outcome.rows_affected = report.rows;
+    outcome.command = report.kind == StatementReport::Kind::Inserted  ? tds::kCommandInsert
+                      : report.kind == StatementReport::Kind::Updated ? tds::kCommandUpdate
+                                                                      : tds::kCommandDelete;
   }
-  for (const auto& e : result.errors) {
-    out.message(e);
-    outcome.failed |= e.severity >= kFirstErrorSeverity;
-  }
+  if (errors_sent < result.errors.size()) send_pending_count();
+  send_errors(result.errors.size());
   report_transaction_changes(out, result.transaction_changes);
   std::string now = session_.current_database();
   if (now != database) {
     out.env_change(tds::EnvChange::Database, now, database);
     out.info(5701, "Changed database context to '" + now + "'.");
   }
-  outcome.rows_affected = result.rows_affected;
-  // A SELECT's row count is already in its DONE; a count that differs
-  // belongs to a later statement that changed rows.
-  bool reported = !result.result_sets.empty() &&
-                  static_cast<int64_t>(result.result_sets.back().rows.size()) == result.rows_affected;
-  outcome.count_pending = result.rows_affected >= 0 && !reported;
   return outcome;
 }
 
@@ -74,7 +94,7 @@ std::string RequestHandler::batch(std::string_view text) {
   TokenWriter out(dialect_);
   Outcome o = run(out, text, {}, tds::kTokenDone);
   uint16_t status = (o.failed ? tds::kDoneError : 0) | (o.count_pending ? tds::kDoneCount : 0);
-  out.done(tds::kTokenDone, status, o.count_pending ? static_cast<uint64_t>(o.rows_affected) : 0);
+  out.done(tds::kTokenDone, status, o.count_pending ? static_cast<uint64_t>(o.rows_affected) : 0, o.command);
   return out.take();
 }
 
@@ -239,7 +259,8 @@ void RequestHandler::call(TokenWriter& out, const RpcCall& call, bool more) {
       break;
   }
   if (o.count_pending)
-    out.done(tds::kTokenDoneInProc, tds::kDoneMore | tds::kDoneCount, static_cast<uint64_t>(o.rows_affected));
+    out.done(tds::kTokenDoneInProc, tds::kDoneMore | tds::kDoneCount, static_cast<uint64_t>(o.rows_affected),
+             o.command);
   out.return_status(o.failed ? 1 : 0);
   if (returns_handle) out.return_value(0, call.parameters[0].name, Value::integer(handle));
   uint16_t status = (more ? tds::kDoneMore : 0) | (o.failed ? tds::kDoneError : 0);

@@ -45,6 +45,7 @@ class RequestHandler {
     bool failed = false;
     bool count_pending = false;  // rows_affected not yet in a DONE token
     int64_t rows_affected = -1;
+    tds::Command command = tds::kCommandSelect;  // of the statement that changed them
   };
 
   Outcome run(tds::TokenWriter& out, std::string_view text, std::span<const Param> params, tds::Token statement_done);

@@ -49,7 +49,8 @@ bool is_fixed(uint8_t wire) {
   return false;
 }
 
-Declared read_type_info(WireReader& in) {
+Declared read_type_info(WireReader& in, WireDialect dialect) {
+  const size_t collation = dialect.collations() ? kCollation.size() : 0;
   Declared d;
   d.wire = in.u8();
   if (is_fixed(d.wire)) return d;
@@ -88,13 +89,13 @@ Declared read_type_info(WireReader& in) {
     case kNVarChar:
     case kNChar:
       d.max_length = in.u16();
-      in.skip(kCollation.size());
+      in.skip(collation);
       return d;
     case kText:
     case kNText:
     case kImage:
       d.max_length = in.u32();
-      if (d.wire != kImage) in.skip(kCollation.size());
+      if (d.wire != kImage) in.skip(collation);
       return d;
   }
   throw ProtocolError("unknown parameter type " + std::to_string(d.wire));
@@ -286,8 +287,8 @@ Value numeric_value(const TypeInfo& type, std::string_view b) {
 
 }  // namespace
 
-Value read_typed_value(WireReader& in) {
-  Declared d = read_type_info(in);
+Value read_typed_value(WireReader& in, WireDialect dialect) {
+  Declared d = read_type_info(in, dialect);
   TypeInfo type = engine_type(d);
   std::string plp;
   auto bytes = read_value_bytes(in, d, &plp);

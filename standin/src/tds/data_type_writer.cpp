@@ -13,14 +13,23 @@ namespace standin::tds {
 namespace {
 
 constexpr int32_t kMaxNarrowBytes = 8000;
+// The maximum lengths in bytes that text, ntext and image columns declare.
+constexpr uint32_t kLargeMaxBytes = 0x7FFFFFFF;
+constexpr uint32_t kLargeUnicodeMaxBytes = 0x7FFFFFFE;
+// What stands before a text, ntext or image value: a text pointer (which
+// names no page here: such values cannot be updated through it) and a
+// timestamp.
+constexpr std::string_view kTextPointer{"standin-textptr\x01", 16};
+constexpr std::string_view kTextTimestamp{"\0\0\0\0\0\0\0\0", 8};
 
 // How a column travels, derived once from its engine type.
 struct Shape {
   uint8_t wire = kIntN;
-  uint16_t max_bytes = 0;  // kPlpMarker for the max forms
+  uint32_t max_bytes = 0;  // kPlpMarker for the max forms
   bool collated = false;
   bool unicode = false;
   bool has_length = true;  // DATEN alone carries no length in TYPE_INFO
+  bool large = false;      // text, ntext, image: a four-byte length, text pointers
 };
 
 uint8_t integer_bytes(Type t) {
@@ -32,21 +41,33 @@ uint8_t integer_bytes(Type t) {
   }
 }
 
-Shape string_shape(const TypeInfo& t) {
+Shape string_shape(const TypeInfo& t, WireDialect dialect) {
   Shape s;
   s.unicode = t.is_unicode();
   s.collated = t.is_string();
   int32_t unit = s.unicode ? 2 : 1;
   bool fixed = t.type == Type::Char || t.type == Type::NChar || t.type == Type::Binary;
   bool max = t.is_lob() || t.length == TypeInfo::kMax || t.length * unit > kMaxNarrowBytes;
+  if (max && !dialect.plp()) {
+    s.large = true;
+    s.wire = t.is_binary() ? kImage : s.unicode ? kNText : kText;
+    s.max_bytes = s.unicode ? kLargeUnicodeMaxBytes : kLargeMaxBytes;
+    return s;
+  }
   if (t.is_binary())
     s.wire = fixed && !max ? kBigBinary : kBigVarBinary;
   else if (s.unicode)
     s.wire = fixed && !max ? kNChar : kNVarChar;
   else
     s.wire = fixed && !max ? kBigChar : kBigVarChar;
-  s.max_bytes = max ? kPlpMarker : static_cast<uint16_t>(std::max(1, t.length) * unit);
+  s.max_bytes = max ? kPlpMarker : static_cast<uint32_t>(std::max(1, t.length) * unit);
   return s;
+}
+
+// The type a value travels as: before 7.3 a date is its text.
+TypeInfo wire_type_of(const TypeInfo& t, WireDialect dialect) {
+  if (t.type == Type::Date && !dialect.date_types()) return TypeInfo::nvarchar(10);
+  return t;
 }
 
 Shape shape_of(const TypeInfo& t, WireDialect dialect) {
@@ -62,11 +83,9 @@ Shape shape_of(const TypeInfo& t, WireDialect dialect) {
     case Type::Float: return {kFloatN, 8};
     case Type::DateTime: return {kDateTimeN, 8};
     case Type::SmallDateTime: return {kDateTimeN, 4};
-    case Type::Date:
-      if (dialect.date_type) return {kDateN, 3, false, false, false};
-      return {kDateTimeN, 8};
+    case Type::Date: return {kDateN, 3, false, false, false};
     case Type::UniqueIdentifier: return {kGuid, 16};
-    default: return string_shape(t);
+    default: return string_shape(t, dialect);
   }
 }
 
@@ -125,13 +144,22 @@ void write_bytes(WireWriter& out, const Shape& s, const Value& v) {
                       : s.collated ? to_codepage_bytes(v.string_value())
                                    : v.string_value();
   if (s.max_bytes == kPlpMarker) return write_plp(out, bytes);
+  if (s.large) {
+    out.u8(static_cast<uint8_t>(kTextPointer.size()));
+    out.raw(kTextPointer);
+    out.raw(kTextTimestamp);
+    out.u32(static_cast<uint32_t>(bytes.size()));
+    return out.raw(bytes);
+  }
   if (bytes.size() > s.max_bytes) bytes.resize(s.max_bytes & (s.unicode ? ~1u : ~0u));
   out.u16(static_cast<uint16_t>(bytes.size()));
   out.raw(bytes);
 }
 
 void write_null(WireWriter& out, const Shape& s) {
-  if (s.max_bytes == kPlpMarker)
+  if (s.large)
+    out.u8(0);  // no text pointer
+  else if (s.max_bytes == kPlpMarker)
     out.u64(kPlpNull);
   else if (s.wire == kBigVarChar || s.wire == kBigChar || s.wire == kNVarChar || s.wire == kNChar ||
            s.wire == kBigVarBinary || s.wire == kBigBinary)
@@ -146,7 +174,7 @@ void write_number(WireWriter& out, const Shape& s, const Value& v) {
     case kIntN: {
       out.u8(static_cast<uint8_t>(s.max_bytes));
       uint64_t n = static_cast<uint64_t>(v.int_value());
-      for (int i = 0; i < s.max_bytes; ++i) out.u8(static_cast<uint8_t>(n >> (8 * i)));
+      for (uint32_t i = 0; i < s.max_bytes; ++i) out.u8(static_cast<uint8_t>(n >> (8 * i)));
       return;
     }
     case kDecimalN: return write_decimal(out, static_cast<uint8_t>(s.max_bytes), v.decimal_value().unscaled());
@@ -167,21 +195,30 @@ void write_number(WireWriter& out, const Shape& s, const Value& v) {
 }  // namespace
 
 void write_type_info(WireWriter& out, const TypeInfo& type, WireDialect dialect) {
-  Shape s = shape_of(type, dialect);
+  Shape s = shape_of(wire_type_of(type, dialect), dialect);
   out.u8(s.wire);
   if (!s.has_length) return;
-  if (s.wire >= 0x80)
-    out.u16(s.max_bytes);
+  if (s.large)
+    out.u32(s.max_bytes);
+  else if (s.wire >= 0x80)
+    out.u16(static_cast<uint16_t>(s.max_bytes));
   else
     out.u8(static_cast<uint8_t>(s.max_bytes));
   if (s.wire == kDecimalN) {
     out.u8(type.precision);
     out.u8(type.scale);
   }
-  if (s.collated) out.raw(kCollation);
+  if (s.collated && dialect.collations()) out.raw(kCollation);
 }
 
-void write_value(WireWriter& out, const TypeInfo& type, const Value& value, WireDialect dialect) {
+void write_column_type_info(WireWriter& out, const TypeInfo& type, WireDialect dialect) {
+  write_type_info(out, type, dialect);
+  // Only clients before 7.2 see large types, whose table name is one part.
+  if (shape_of(wire_type_of(type, dialect), dialect).large) out.us_varchar("");
+}
+
+void write_value(WireWriter& out, const TypeInfo& column_type, const Value& value, WireDialect dialect) {
+  TypeInfo type = wire_type_of(column_type, dialect);
   Shape s = shape_of(type, dialect);
   Value v = coerced(type, value);
   if (v.is_null()) return write_null(out, s);

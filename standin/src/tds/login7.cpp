@@ -8,6 +8,7 @@ namespace standin::tds {
 namespace {
 
 constexpr size_t kFixedPart = 94;
+constexpr size_t kFixedPartBefore72 = 86;
 constexpr size_t kNamesAt = 36;                // the first offset/length pair
 constexpr uint8_t kIntegratedSecurity = 0x80;  // OptionFlags2
 constexpr uint8_t kExtension = 0x10;           // OptionFlags3
@@ -48,20 +49,22 @@ std::string clarify_password(std::string_view wire) {
 }
 
 Login7 parse_login7(std::string_view body) {
-  if (body.size() < kFixedPart) throw ProtocolError("login message shorter than its fixed part");
+  if (body.size() < kFixedPartBefore72) throw ProtocolError("login message shorter than its fixed part");
   WireReader fixed(body);
   uint32_t length = fixed.u32();
-  if (length < kFixedPart || length > body.size())
-    throw ProtocolError("login message length disagrees with the message");
-  body = body.substr(0, length);
   Login7 login;
   login.tds_version = fixed.u32();
+  size_t fixed_part = login.tds_version < kTds72 ? kFixedPartBefore72 : kFixedPart;
+  if (length < fixed_part || length > body.size())
+    throw ProtocolError("login message length disagrees with the message");
+  body = body.substr(0, length);
   login.packet_size = fixed.u32();
   fixed.skip(12);  // client program version, process id, connection id
   fixed.u8();      // OptionFlags1
   login.integrated_security = (fixed.u8() & kIntegratedSecurity) != 0;
   fixed.u8();  // TypeFlags
-  login.wants_feature_ack = (fixed.u8() & kExtension) != 0;
+  // Before 7.4 the flag's bit is unused and the extension's pair names nothing.
+  login.wants_feature_ack = (fixed.u8() & kExtension) != 0 && login.tds_version >= kTds74;
   login.host_name = name(body, 0);
   login.user_name = name(body, 1);
   login.password = from_utf16le_bytes(clarify_password(name_bytes(body, kNamesAt + size_t{2} * 4)));

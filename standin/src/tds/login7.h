@@ -10,19 +10,15 @@
 #include <string>
 #include <string_view>
 
-namespace standin::tds {
+#include "tds/dialect.h"
 
-// Protocol versions as the login message carries them.
-constexpr uint32_t kTds72 = 0x72090002;
-constexpr uint32_t kTds73A = 0x730A0003;
-constexpr uint32_t kTds73B = 0x730B0003;
-constexpr uint32_t kTds74 = 0x74000004;
+namespace standin::tds {
 
 struct Login7 {
   uint32_t tds_version = 0;
   uint32_t packet_size = 0;
   bool integrated_security = false;  // the client wants SSPI, which is not offered
-  bool wants_feature_ack = false;    // the client sent a feature extension block
+  bool wants_feature_ack = false;    // a 7.4 client sent a feature extension block
   std::string host_name;
   std::string user_name;
   std::string password;
@@ -33,7 +29,9 @@ struct Login7 {
   std::string database;
 };
 
-// Throws ProtocolError on a message shorter than its fixed part, a declared
+// The fixed part is 94 bytes from 7.2 on and 86 before (no change-password
+// name, no long SSPI length). Throws ProtocolError on a message shorter
+// than its fixed part, a declared
 // length that disagrees with the message, or a name outside the message.
 Login7 parse_login7(std::string_view body);
 

@@ -14,12 +14,12 @@ constexpr uint8_t kByRefValue = 0x01;
 constexpr uint8_t kBatchFlag = 0x80;
 constexpr uint8_t kNoExecFlag = 0xFF;
 
-// Skips ALL_HEADERS when the message opens with it. Its total length counts
-// itself; a length that cannot be one (under 4, or past the end) means the
-// message has none, as with clients of protocol versions before 7.2, unless
-// the first header is plausibly there.
-void skip_all_headers(WireReader& in) {
-  if (in.remaining() < 4) return;
+// Skips ALL_HEADERS when the message opens with it. Clients before 7.2
+// send none. Its total length counts itself; a length that cannot be one
+// (under 4, or past the end) means the message has none, unless the first
+// header is plausibly there.
+void skip_all_headers(WireReader& in, WireDialect dialect) {
+  if (!dialect.all_headers() || in.remaining() < 4) return;
   WireReader peek(in.input().substr(in.position()));
   uint32_t total = peek.u32();
   if (total < 4 || total > in.remaining()) return;
@@ -36,15 +36,15 @@ void skip_all_headers(WireReader& in) {
   in.skip(total);
 }
 
-RpcParameter read_parameter(WireReader& in) {
+RpcParameter read_parameter(WireReader& in, WireDialect dialect) {
   RpcParameter p;
   p.name = in.b_varchar();
   p.output = (in.u8() & kByRefValue) != 0;
-  p.value = read_typed_value(in);
+  p.value = read_typed_value(in, dialect);
   return p;
 }
 
-RpcCall read_call(WireReader& in) {
+RpcCall read_call(WireReader& in, WireDialect dialect) {
   RpcCall call;
   uint16_t name_length = in.u16();
   if (name_length == kProcIdFollows)
@@ -55,28 +55,28 @@ RpcCall read_call(WireReader& in) {
   while (!in.at_end()) {
     uint8_t next = static_cast<uint8_t>(in.input()[in.position()]);
     if (next == kBatchFlag || next == kNoExecFlag) break;
-    call.parameters.push_back(read_parameter(in));
+    call.parameters.push_back(read_parameter(in, dialect));
   }
   return call;
 }
 
 }  // namespace
 
-std::string parse_sql_batch(std::string_view body) {
+std::string parse_sql_batch(std::string_view body, WireDialect dialect) {
   WireReader in(body);
-  skip_all_headers(in);
+  skip_all_headers(in, dialect);
   if (in.remaining() % 2 != 0) throw ProtocolError("batch text of an odd number of bytes");
   return in.utf16(in.remaining() / 2);
 }
 
-std::vector<RpcCall> parse_rpc(std::string_view body) {
+std::vector<RpcCall> parse_rpc(std::string_view body, WireDialect dialect) {
   WireReader in(body);
-  skip_all_headers(in);
+  skip_all_headers(in, dialect);
   std::vector<RpcCall> calls;
   do {
     if (!calls.empty()) in.u8();  // the separator
     if (in.at_end()) break;       // a separator may close the message
-    calls.push_back(read_call(in));
+    calls.push_back(read_call(in, dialect));
   } while (!in.at_end());
   if (calls.empty()) throw ProtocolError("RPC message without a call");
   return calls;
@@ -106,9 +106,9 @@ void read_transaction_end(WireReader& in, TransactionRequest& r) {
 
 }  // namespace
 
-TransactionRequest parse_transaction_request(std::string_view body) {
+TransactionRequest parse_transaction_request(std::string_view body, WireDialect dialect) {
   WireReader in(body);
-  skip_all_headers(in);
+  skip_all_headers(in, dialect);
   TransactionRequest r;
   uint16_t type = in.u16();
   switch (type) {

@@ -1,7 +1,7 @@
 // The client's requests after the login: a SQL batch (text), remote
 // procedure calls (a procedure by number or name, and its parameters), or a
 // transaction-manager request (begin, commit, roll back, savepoint, and the
-// distributed-transaction calls). Each may open with ALL_HEADERS
+// distributed-transaction calls). From 7.2 on each may open with ALL_HEADERS
 // (transaction descriptor, outstanding requests, trace activity), which this
 // server reads past without using: a session has one transaction at a time,
 // so the descriptor a client sends names nothing the session does not know.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "standin/value.h"
+#include "tds/dialect.h"
 
 namespace standin::tds {
 
@@ -64,14 +65,14 @@ struct TransactionRequest {
 };
 
 // Throws ProtocolError, also for a request type this server does not know.
-TransactionRequest parse_transaction_request(std::string_view body);
+TransactionRequest parse_transaction_request(std::string_view body, WireDialect dialect = {});
 
 // The batch text as UTF-8. Throws ProtocolError.
-std::string parse_sql_batch(std::string_view body);
+std::string parse_sql_batch(std::string_view body, WireDialect dialect = {});
 
 // Every call of an RPC message (several may be batched). Throws
 // ProtocolError.
-std::vector<RpcCall> parse_rpc(std::string_view body);
+std::vector<RpcCall> parse_rpc(std::string_view body, WireDialect dialect = {});
 
 // The procedure a call names, by number or by one of the names it is known
 // under ("sp_executesql", "sys.sp_executesql", "master..sp_prepare").

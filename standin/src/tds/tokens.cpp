@@ -22,16 +22,22 @@ size_t TokenWriter::open_length(Token t) {
   return at;
 }
 
+void TokenWriter::user_type() {
+  if (dialect_.long_user_type())
+    out_.u32(0);
+  else
+    out_.u16(0);
+}
+
 void TokenWriter::close_length(size_t at) {
   size_t length = out_.size() - at - 2;
   out_.patch_u16(at, static_cast<uint16_t>(std::min<size_t>(length, 0xFFFF)));
 }
 
-void TokenWriter::login_ack(uint32_t tds_version) {
+void TokenWriter::login_ack() {
   size_t at = open_length(kTokenLoginAck);
   out_.u8(kInterfaceSql);
-  // The version goes out in the byte order of the login message's field
-  // read as big-endian: 74 00 00 04 for 7.4.
+  uint32_t tds_version = dialect_.acknowledged_version();
   out_.u8(static_cast<uint8_t>(tds_version >> 24));
   out_.u8(static_cast<uint8_t>(tds_version >> 16));
   out_.u8(static_cast<uint8_t>(tds_version >> 8));
@@ -82,7 +88,10 @@ void TokenWriter::message(const Error& e) {
   out_.us_varchar(e.message);
   out_.b_varchar(kServerName);
   out_.b_varchar("");  // procedure
-  out_.u32(static_cast<uint32_t>(e.line));
+  if (dialect_.long_line_number())
+    out_.u32(static_cast<uint32_t>(e.line));
+  else
+    out_.u16(static_cast<uint16_t>(std::clamp(e.line, 0, 0xFFFF)));
   close_length(at);
 }
 
@@ -93,9 +102,9 @@ void TokenWriter::columns(const std::vector<ColumnInfo>& columns) {
   if (columns.empty()) return out_.u16(kNoColumns);
   out_.u16(static_cast<uint16_t>(columns.size()));
   for (const auto& c : columns) {
-    out_.u32(0);  // user type
+    user_type();
     out_.u16(static_cast<uint16_t>((c.nullable ? kColumnNullable : 0) | kColumnUpdatableUnknown));
-    write_type_info(out_, c.type, dialect_);
+    write_column_type_info(out_, c.type, dialect_);
     out_.b_varchar(c.name);
   }
 }
@@ -104,7 +113,7 @@ void TokenWriter::row(const std::vector<ColumnInfo>& columns, const std::vector<
   size_t n = std::min(columns.size(), values.size());
   bool any_null = std::any_of(values.begin(), values.begin() + static_cast<ptrdiff_t>(n),
                               [](const Value& v) { return v.is_null(); });
-  if (!any_null || n != columns.size()) {
+  if (!any_null || n != columns.size() || !dialect_.null_bitmap_rows()) {
     out_.u8(kTokenRow);
     for (size_t i = 0; i < columns.size(); ++i)
       write_value(out_, columns[i].type, i < n ? values[i] : Value::null(columns[i].type), dialect_);
@@ -134,17 +143,20 @@ void TokenWriter::return_value(uint16_t ordinal, std::string_view name, const Va
   out_.u16(ordinal);
   out_.b_varchar(name);
   out_.u8(0x01);  // output parameter
-  out_.u32(0);    // user type
+  user_type();
   out_.u16(kColumnNullable);
   write_type_info(out_, value.type(), dialect_);
   write_value(out_, value.type(), value, dialect_);
 }
 
-void TokenWriter::done(Token kind, uint16_t status, uint64_t row_count) {
+void TokenWriter::done(Token kind, uint16_t status, uint64_t row_count, Command command) {
   out_.u8(kind);
   out_.u16(status);
-  out_.u16(0xC1);  // current command: SELECT, as servers report for a batch
-  out_.u64(row_count);
+  out_.u16(command);
+  if (dialect_.long_row_count())
+    out_.u64(row_count);
+  else
+    out_.u32(static_cast<uint32_t>(std::min<uint64_t>(row_count, 0xFFFFFFFF)));
 }
 
 }  // namespace standin::tds

@@ -11,6 +11,7 @@
 
 #include "standin/standin.h"
 #include "tds/data_types.h"
+#include "tds/dialect.h"
 #include "tds/wire.h"
 
 namespace standin::tds {
@@ -40,9 +41,19 @@ enum DoneStatus : uint16_t {
   kDoneAttention = 0x20,
 };
 
+// The statement a DONE token closes (its CurCmd field). Clients take the
+// row count of a SELECT's DONE for rows read, not rows changed.
+enum Command : uint16_t {
+  kCommandSelect = 0xC1,
+  kCommandInsert = 0xC3,
+  kCommandDelete = 0xC4,
+  kCommandUpdate = 0xC5,
+};
+
 enum class EnvChange : uint8_t {
   Database = 1,
   Language = 2,
+  CharacterSet = 3,
   PacketSize = 4,
   Collation = 7,
   BeginTransaction = 8,
@@ -57,7 +68,8 @@ class TokenWriter {
  public:
   explicit TokenWriter(WireDialect dialect = {}) : dialect_(dialect) {}
 
-  void login_ack(uint32_t tds_version);
+  // Names the dialect's version in the form its clients expect.
+  void login_ack();
   void feature_ext_ack();  // no features acknowledged
   void env_change(EnvChange type, std::string_view new_value, std::string_view old_value);
   void collation_change();
@@ -69,12 +81,13 @@ class TokenWriter {
   void message(const Error& e);
   void info(int number, std::string_view text);
   void columns(const std::vector<ColumnInfo>& columns);
-  // ROW, or NBCROW when it is shorter (some values NULL).
+  // ROW, or NBCROW when it is shorter (some values NULL) and the client
+  // knows it (7.3B on).
   void row(const std::vector<ColumnInfo>& columns, const std::vector<Value>& values);
   void result_set(const ResultSet& rs);  // metadata and every row
   void return_status(int32_t status);
   void return_value(uint16_t ordinal, std::string_view name, const Value& value);
-  void done(Token kind, uint16_t status, uint64_t row_count = 0);
+  void done(Token kind, uint16_t status, uint64_t row_count = 0, Command command = kCommandSelect);
 
   const std::string& bytes() const { return out_.bytes(); }
   std::string take() { return out_.take(); }
@@ -83,6 +96,7 @@ class TokenWriter {
   // Opens a token with a two-byte length; close_length fills it in.
   size_t open_length(Token t);
   void close_length(size_t at);
+  void user_type();  // none, in the width of the dialect
 
   WireDialect dialect_;
   WireWriter out_;

@@ -18,6 +18,8 @@ packages=(
   unixodbc unixodbc-dev tdsodbc freetds-bin
   # the transaction test of standin-server through pyodbc
   python3-pyodbc
+  # the test of standin-server through jTDS, a JDBC driver of protocol 7.1
+  openjdk-17-jdk-headless libjtds-java
   # benchmark peer
   sqlite3 libsqlite3-dev
   # reference data sources (Bundesbank bank codes, SKR 49 chart)

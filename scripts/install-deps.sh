@@ -31,6 +31,11 @@ packages=(
   # window tests and screenshots
   xvfb xauth fonts-dejavu-core
 )
+# Node.js runs the tedious client test; its npm installs tedious below. A
+# Node.js from elsewhere that brings its own npm is used as it is.
+if ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 if [ "${1:-}" == "screenshot" ]; then
   packages+=(openbox x11-apps x11-utils xdotool imagemagick)
 fi
@@ -41,10 +46,23 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "install-deps: installing ${missing[*]}"
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
-export DEBIAN_FRONTEND=noninteractive
-$SUDO apt-get update -qq
-$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "install-deps: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# npm packages, installed globally at a fixed version (tests find them
+# through NODE_PATH=$(npm root -g)): tedious, the TDS client of Node.js,
+# in its last version that runs on Debian's Node.js 18.
+npm_packages=(tedious@18.6.2)
+for spec in "${npm_packages[@]}"; do
+  name=${spec%@*} version=${spec##*@}
+  installed=$(node -p "require('$(npm root -g)/$name/package.json').version" 2>/dev/null || true)
+  if [ "$installed" != "$version" ]; then
+    echo "install-deps: installing $spec (npm)"
+    $SUDO npm install -g --no-audit --no-fund --loglevel=error "$spec" >/dev/null
+  fi
+done

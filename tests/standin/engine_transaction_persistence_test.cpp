@@ -89,6 +89,36 @@ TEST(TxnPersistence, CommittedTransactionSurvivesAKilledProcessAndAnOpenOneDoesN
   std::filesystem::remove_all(dir);
 }
 
+// A client with autocommit off (SET IMPLICIT_TRANSACTIONS ON): what it
+// committed is journaled as a transaction, what it left open is not.
+TEST(TxnPersistence, ImplicitTransactionsAreKeptOnlyWhenCommitted) {
+  auto dir = fresh_dir("implicit");
+  int code = in_killed_process([&] {
+    auto server = Server::open(dir);
+    server->connect("master")->execute("CREATE DATABASE D");
+    auto s = server->connect("D");
+    s->execute(kSetup);
+    s->execute("SET IMPLICIT_TRANSACTIONS ON");
+    s->execute("INSERT INTO t VALUES (2, 'committed')");
+    s->execute("IF @@TRANCOUNT > 0 COMMIT TRAN");
+    s->execute("INSERT INTO t VALUES (3, 'rolled back')");
+    s->execute("IF @@TRANCOUNT > 0 ROLLBACK TRAN");
+    s->execute("INSERT INTO t VALUES (4, 'left open')");
+    _exit(scalar(*s, "SELECT @@TRANCOUNT") == "1" ? 0 : 1);
+  });
+  ASSERT_EQ(code, 0);
+  auto server = Server::open(dir);
+  auto s = server->connect("D");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(scalar(*s, "SELECT COUNT(*) FROM t"), "2");
+  EXPECT_EQ(scalar(*s, "SELECT COUNT(*) FROM t WHERE v = 'committed'"), "1");
+  // Replaying the journal begins no transaction of its own.
+  EXPECT_EQ(scalar(*s, "SELECT @@TRANCOUNT"), "0");
+  s.reset();
+  server.reset();
+  std::filesystem::remove_all(dir);
+}
+
 std::filesystem::path journal_of(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::string name = entry.path().filename().string();

@@ -147,6 +147,56 @@ TEST_F(Txn, IdentityValuesAreNotHandedOutAgainAfterRollback) {
   EXPECT_EQ(e.rows("SELECT id, v FROM n"), (Rows{{"3", "3"}}));
 }
 
+// SET IMPLICIT_TRANSACTIONS ON, as documented on "SET IMPLICIT_TRANSACTIONS
+// (Transact-SQL)" (learn.microsoft.com): a statement that reads or changes a
+// table with @@TRANCOUNT 0 begins a transaction; SELECT 1 does not; BEGIN
+// TRAN then counts 2; the transaction stays open until COMMIT or ROLLBACK.
+TEST_F(Txn, ImplicitTransactionsBeginAtTheFirstStatementThatTouchesATable) {
+  e.ok("SET IMPLICIT_TRANSACTIONS ON");
+  e.ok("SELECT 1, GETDATE()");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "0");
+  e.ok("SELECT COUNT(*) FROM k");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "1");
+  e.ok("INSERT INTO k VALUES (3, 'three')");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "1");  // no second one
+  e.ok("ROLLBACK");
+  EXPECT_EQ(all_k(), initial);  // the SELECT of all_k() began the next one
+  e.ok("COMMIT");
+
+  e.ok("UPDATE k SET name = 'uno' WHERE id = 1");
+  e.ok("COMMIT");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "0");
+  e.ok("BEGIN TRAN");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "2");
+  e.ok("COMMIT");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "1");
+  e.ok("COMMIT");
+
+  // A failing statement leaves the transaction it began open.
+  EXPECT_EQ(e.error("INSERT INTO k VALUES (1, 'again')"), 2627);
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "1");
+  e.ok("ROLLBACK");
+  e.ok("SET IMPLICIT_TRANSACTIONS OFF");
+  e.ok("DELETE FROM k WHERE id = 2");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "0");
+  EXPECT_EQ(all_k(), (Rows{{"1", "uno"}}));
+}
+
+// Every option of "SET a, b ON" is set, not only the first; ANSI_DEFAULTS
+// brings IMPLICIT_TRANSACTIONS with it.
+TEST_F(Txn, EveryOptionOfOneSetStatementIsSet) {
+  e.ok("SET XACT_ABORT, IMPLICIT_TRANSACTIONS ON");
+  e.ok("INSERT INTO k VALUES (3, 'three')");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "1");
+  e.ok("ROLLBACK");
+  e.ok("SET XACT_ABORT, IMPLICIT_TRANSACTIONS OFF");
+  e.ok("SET ANSI_DEFAULTS ON");
+  e.ok("DELETE FROM k");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "1");
+  e.ok("ROLLBACK");
+  EXPECT_EQ(all_k(), initial);
+}
+
 TEST_F(Txn, TransactionStatementsRunInsideIfButNotBesideChanges) {
   e.ok("BEGIN TRAN INSERT INTO k VALUES (3, 'three')");
   e.ok("IF @@TRANCOUNT > 0 ROLLBACK");

@@ -1,9 +1,11 @@
 // The scalar functions that read the catalog (OBJECT_ID, DB_NAME,
 // COL_LENGTH, TYPE_NAME, ...): they need the current database, which the type layer's
-// function table does not see, so the executor evaluates them here.
+// function table does not see, so the executor evaluates them here; and
+// SERVERPROPERTY, which reads what the server says it is.
 #include <string>
 
 #include "exec/executor.h"
+#include "exec/server_identity.h"
 
 namespace standin {
 
@@ -77,6 +79,8 @@ Value catalog_function(const Catalog& catalog, Database& db, std::string_view na
   if (name == "IDENT_CURRENT") return ident_current(db, args);
   if (name == "COL_LENGTH") return col_length(db, args);
   if (name == "TYPE_NAME") return type_name(args);
+  if (name == "SERVERPROPERTY")
+    return null_or_missing(args, 1) ? Value::null(TypeInfo::nvarchar(128)) : server_property(args[0].string_value());
   return Value::null();
 }
 

@@ -6,6 +6,7 @@
 #include "exec/executor.h"
 #include "exec/large_objects.h"
 #include "exec/messages.h"
+#include "exec/server_identity.h"
 #include "parser/lexer.h"
 #include "types/arith.h"
 #include "types/compare.h"
@@ -71,7 +72,8 @@ Value column_value(const Expr& e, const Frame& f) {
 
 Value variable_value(Executor& ex, const Expr& e) {
   std::string name = ascii_uppered(e.names[0]);
-  if (name == "@@TRANCOUNT") return Value::integer(ex.trancount());
+  if (name.starts_with("@@"))
+    if (auto value = system_variable(name, ex.session(), ex.trancount())) return *std::move(value);
   auto it = ex.session().variables.find(name);
   if (it == ex.session().variables.end())
     throw_error(137, "Must declare the scalar variable \"" + e.names[0] + "\".", 15);

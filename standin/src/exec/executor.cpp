@@ -87,35 +87,45 @@ void Executor::run_select(Statement& s, BatchResult& out) {
 }
 
 void Executor::run_set_option(Statement& s) {
-  if (iequals(s.option, "ANSI_WARNINGS")) {
-    session_.settings.ansi_warnings = s.on;
-    return;
-  }
-  if (iequals(s.option, "XACT_ABORT")) {
-    session_.settings.xact_abort = s.on;
-    return;
-  }
-  if (iequals(s.option, "DATEFORMAT")) {
-    static const std::pair<const char*, DateOrder> kOrders[] = {{"dmy", DateOrder::DMY}, {"mdy", DateOrder::MDY},
-                                                                {"ymd", DateOrder::YMD}, {"ydm", DateOrder::YDM},
-                                                                {"myd", DateOrder::MYD}, {"dym", DateOrder::DYM}};
-    for (const auto& [name, order] : kOrders)
-      if (iequals(s.option_value, name)) {
-        session_.settings.date_order = order;
-        return;
-      }
-    throw_error(2741, "SET DATEFORMAT date order '" + s.option_value + "' is invalid.");
-  }
-  if (iequals(s.option, "LANGUAGE")) {
+  for (const std::string& option : s.options) set_option(option, s.on, s.option_value);
+}
+
+void Executor::set_option(std::string_view option, bool on, const std::string& value) {
+  SessionSettings& settings = session_.settings;
+  if (iequals(option, "ANSI_WARNINGS")) {
+    settings.ansi_warnings = on;
+  } else if (iequals(option, "XACT_ABORT")) {
+    settings.xact_abort = on;
+  } else if (iequals(option, "IMPLICIT_TRANSACTIONS")) {
+    settings.implicit_transactions = on;
+  } else if (iequals(option, "ANSI_DEFAULTS")) {
+    // Of the options ANSI_DEFAULTS stands for, these two change behaviour
+    // here; the others (ANSI_NULLS, QUOTED_IDENTIFIER, ...) are fixed.
+    settings.ansi_warnings = on;
+    settings.implicit_transactions = on;
+  } else if (iequals(option, "DATEFORMAT")) {
+    set_date_format(value);
+  } else if (iequals(option, "LANGUAGE")) {
     // Deutsch brings day-month-year, us_english month-day-year.
-    if (iequals(s.option_value, "Deutsch") || iequals(s.option_value, "German"))
-      session_.settings.date_order = DateOrder::DMY;
-    else if (iequals(s.option_value, "us_english") || iequals(s.option_value, "English"))
-      session_.settings.date_order = DateOrder::MDY;
-    return;
+    if (iequals(value, "Deutsch") || iequals(value, "German"))
+      settings.date_order = DateOrder::DMY;
+    else if (iequals(value, "us_english") || iequals(value, "English"))
+      settings.date_order = DateOrder::MDY;
   }
-  // NOCOUNT, ANSI_NULLS, QUOTED_IDENTIFIER and the like change
-  // nothing here.
+  // NOCOUNT, ANSI_NULLS, QUOTED_IDENTIFIER and the like change nothing
+  // here, nor does the isolation level: there are no locks to take.
+}
+
+void Executor::set_date_format(const std::string& value) {
+  static const std::pair<const char*, DateOrder> kOrders[] = {{"dmy", DateOrder::DMY}, {"mdy", DateOrder::MDY},
+                                                              {"ymd", DateOrder::YMD}, {"ydm", DateOrder::YDM},
+                                                              {"myd", DateOrder::MYD}, {"dym", DateOrder::DYM}};
+  for (const auto& [name, order] : kOrders)
+    if (iequals(value, name)) {
+      session_.settings.date_order = order;
+      return;
+    }
+  throw_error(2741, "SET DATEFORMAT date order '" + value + "' is invalid.");
 }
 
 void Executor::run_identity_insert(Statement& s) {

@@ -34,6 +34,7 @@ struct SqlError {
 
 // Per-connection state that outlives a statement.
 struct SessionState {
+  int spid = 0;  // @@SPID: unique among the server's open sessions
   std::string database;
   SessionSettings settings;
   // The one table of the session with IDENTITY_INSERT ON: database and name.
@@ -219,6 +220,8 @@ class Executor {
   void check_view_definition(Statement& s);
   void run_grant(Statement& s);
   void run_set_option(Statement& s);
+  void set_option(std::string_view option, bool on, const std::string& value);
+  void set_date_format(const std::string& value);
   void run_identity_insert(Statement& s);
   void run_create_database(Statement& s);
   void run_drop_database(Statement& s);

@@ -95,6 +95,8 @@ void Server::Impl::run_statement(SessionState& state, Transaction& transaction, 
   ex.set_transactions(&scope);
   ex.memory().set_limit(max_query_memory);
   try {
+    if (state.settings.implicit_transactions && !transaction.open() && begins_implicit_transaction(s))
+      scope.begin_implicit();
     ex.run(s, result);
     if (!scope.ran_control() && needs_record(s, undo))
       committed(before, transaction, text.substr(s.offset, s.end_offset - s.offset), s, capture, params);
@@ -226,6 +228,16 @@ void Server::Impl::end_session(const SessionState& state, Transaction& transacti
   sessions.erase(&state);
 }
 
+// User sessions of SQL Server count from 51, the numbers below belong to
+// its system sessions; the number of a session that ended is handed out again.
+int Server::Impl::free_spid() const {
+  std::set<int> taken;
+  for (const SessionState* s : sessions) taken.insert(s->spid);
+  int spid = 51;
+  while (taken.count(spid)) ++spid;
+  return spid;
+}
+
 bool Server::Impl::any_open_transaction() const {
   for (const Transaction* t : transactions)
     if (t->open()) return true;
@@ -268,6 +280,7 @@ std::unique_ptr<Session> Server::connect(std::string_view database, Error* error
   auto impl = std::make_unique<Session::Impl>();
   impl->server = impl_.get();
   impl->state.database = db->name;
+  impl->state.spid = impl_->free_spid();
   impl_->transactions.insert(&impl->transaction);
   impl_->sessions.insert(&impl->state);
   return std::unique_ptr<Session>(new Session(std::move(impl)));

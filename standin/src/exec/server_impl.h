@@ -46,7 +46,8 @@ struct Server::Impl {
   // Rolls back what is still open and forgets the session.
   void end_session(const SessionState& state, Transaction& transaction);
   bool any_open_transaction() const;
-  void sync();  // makes the journal durable; once per command text
+  int free_spid() const;  // the lowest session number no open session has
+  void sync();            // makes the journal durable; once per command text
   // Writes a checkpoint unless a transaction is open anywhere: a snapshot
   // holds committed state only. Returns whether it did.
   bool checkpoint_locked();

@@ -14,6 +14,37 @@ ObjectKey object_key(std::string_view database, std::string_view name) {
   return {upper(database), upper(name)};
 }
 
+namespace {
+
+bool reads_a_table(const Query& q) {
+  for (const SelectCore& core : q.cores)
+    if (!core.from.empty() || (core.nested && reads_a_table(*core.nested))) return true;
+  return false;
+}
+
+}  // namespace
+
+bool begins_implicit_transaction(const Statement& s) {
+  switch (s.kind) {
+    case StatementKind::Select: return reads_a_table(*s.query);
+    case StatementKind::If:
+    case StatementKind::Block:
+      for (const auto& b : s.body)
+        if (begins_implicit_transaction(*b)) return true;
+      return false;
+    case StatementKind::SetOption:
+    case StatementKind::SetIdentityInsert:
+    case StatementKind::CreateDatabase:  // may not run inside a transaction
+    case StatementKind::DropDatabase:
+    case StatementKind::Use:
+    case StatementKind::Declare:
+    case StatementKind::Print:
+    case StatementKind::CommitTransaction:
+    case StatementKind::RollbackTransaction: return false;
+    default: return true;
+  }
+}
+
 TransactionScope::TransactionScope(Server::Impl& server, Transaction& transaction, StatementUndo& statement_undo,
                                    std::vector<TransactionChange>& changes)
     : server_(server), transaction_(transaction), statement_undo_(statement_undo), changes_(changes) {
@@ -32,6 +63,11 @@ void TransactionScope::enter_control() {
 void TransactionScope::begin() {
   enter_control();
   if (++transaction_.count == 1) changes_.push_back(TransactionChange::Began);
+}
+
+void TransactionScope::begin_implicit() {
+  transaction_.count = 1;
+  changes_.push_back(TransactionChange::Began);
 }
 
 void TransactionScope::commit() {

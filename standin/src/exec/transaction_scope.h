@@ -16,6 +16,12 @@
 
 namespace standin {
 
+// Whether `s` begins a transaction under SET IMPLICIT_TRANSACTIONS ON when
+// none is open: the statements that read or change a table (a SELECT only
+// when it reads one: SELECT GETDATE() does not), definitions, grants and
+// BEGIN TRAN itself, which then leaves @@TRANCOUNT at 2.
+bool begins_implicit_transaction(const Statement& s);
+
 class TransactionScope final : public TransactionControl {
  public:
   // Each transaction that begins or ends is told to `changes`.
@@ -24,6 +30,10 @@ class TransactionScope final : public TransactionControl {
 
   int trancount() const override { return transaction_.count; }
   void begin() override;
+  // The transaction SET IMPLICIT_TRANSACTIONS ON begins before a statement
+  // that reads or changes a table, when none is open. Unlike BEGIN TRAN it
+  // is part of the statement it precedes.
+  void begin_implicit();
   void commit() override;
   void rollback() override;
   void refuse_in_transaction(std::string_view statement) override;

@@ -223,7 +223,9 @@ struct Statement {
   std::vector<std::pair<std::string, TypeSpec>> params;
   std::string source;  // the statement's text (functions keep it)
 
-  // Set
+  // Set: the options named (SET a, b ON), ON or OFF, or the one value.
+  // Grant: `option` is the permission list.
+  std::vector<std::string> options;
   std::string option;
   bool on = false;
   std::string option_value;

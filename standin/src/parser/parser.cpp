@@ -853,11 +853,19 @@ StatementPtr Parser::parse_set() {
     return s;
   }
   s->kind = StatementKind::SetOption;
-  const Token& opt = peek();
-  if (!opt.is(TokenKind::Identifier)) fail();
-  take();
-  s->option = std::string(opt.text);
-  if (iequals(s->option, "DATEFORMAT") || iequals(s->option, "LANGUAGE")) {
+  if (accept_word("TRANSACTION")) {
+    expect_word("ISOLATION");
+    expect_word("LEVEL");
+    s->options.emplace_back("TRANSACTION ISOLATION LEVEL");
+    s->option_value = parse_isolation_level();
+    return s;
+  }
+  auto take_option = [&] {
+    if (!peek().is(TokenKind::Identifier)) fail();
+    s->options.emplace_back(take().text);
+  };
+  take_option();
+  if (iequals(s->options[0], "DATEFORMAT") || iequals(s->options[0], "LANGUAGE")) {
     const Token& v = peek();
     if (!v.is(TokenKind::Identifier) && !v.is(TokenKind::String) && !v.is(TokenKind::QuotedIdentifier)) fail();
     take();
@@ -865,20 +873,34 @@ StatementPtr Parser::parse_set() {
     return s;
   }
   // SET opt1, opt2 ON|OFF
-  while (accept_op(",")) {
-    if (!peek().is(TokenKind::Identifier)) fail();
-    take();
-  }
-  if (accept_word("ON"))
+  while (accept_op(",")) take_option();
+  if (accept_word("ON")) {
     s->on = true;
-  else if (!accept_word("OFF")) {
-    // SET TEXTSIZE 1000, SET LOCK_TIMEOUT 5 and the like: a value.
+  } else if (!accept_word("OFF")) {
+    // SET TEXTSIZE 1000, SET LOCK_TIMEOUT -1, SET DEADLOCK_PRIORITY LOW
+    // and the like: a value.
+    std::string sign = accept_op("-") ? "-" : "";
     const Token& v = peek();
-    if (!v.is(TokenKind::Integer)) fail();
-    take();
-    s->option_value = std::string(v.text);
+    if (!v.is(TokenKind::Integer) && (!sign.empty() || !v.is(TokenKind::Identifier))) fail();
+    s->option_value = sign + std::string(take().text);
   }
   return s;
+}
+
+// READ UNCOMMITTED | READ COMMITTED | REPEATABLE READ | SNAPSHOT | SERIALIZABLE
+std::string Parser::parse_isolation_level() {
+  if (accept_word("READ")) {
+    if (accept_word("UNCOMMITTED")) return "READ UNCOMMITTED";
+    expect_word("COMMITTED");
+    return "READ COMMITTED";
+  }
+  if (accept_word("REPEATABLE")) {
+    expect_word("READ");
+    return "REPEATABLE READ";
+  }
+  if (accept_word("SNAPSHOT")) return "SNAPSHOT";
+  expect_word("SERIALIZABLE");
+  return "SERIALIZABLE";
 }
 
 StatementPtr Parser::parse_if() {

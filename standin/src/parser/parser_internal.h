@@ -121,6 +121,7 @@ class Parser {
   StatementPtr parse_alter();
   StatementPtr parse_drop();
   StatementPtr parse_set();
+  std::string parse_isolation_level();
   StatementPtr parse_if();
   StatementPtr parse_grant();
   std::string_view parse_permission_name();

@@ -17,6 +17,9 @@ struct SessionSettings {
   DateOrder date_order = DateOrder::DMY;
   bool ansi_warnings = true;
   bool xact_abort = false;  // a run-time error rolls back the transaction and ends the batch
+  // A statement that reads or changes a table, with no transaction open,
+  // begins one that stays open until COMMIT or ROLLBACK.
+  bool implicit_transactions = false;
 };
 
 // Inputs that are not a function of the statement: supplied by the executor

@@ -27,12 +27,7 @@ jtds=/usr/share/java/jtds.jar
 mkdir -p "$3"
 classes=$(cd "$3" && pwd)
 work=$(mktemp -d)
-relay_pid=
-stop_relay() {
-  [ -n "$relay_pid" ] && kill "$relay_pid" 2>/dev/null && wait "$relay_pid" 2>/dev/null
-  relay_pid=
-}
-trap 'stop_relay; kill_server; rm -rf "$work"' EXIT
+trap 'kill_server; rm -rf "$work"' EXIT
 
 if ! javac -encoding UTF-8 -cp "$jtds" -d "$classes" "$here/JtdsClient.java" > "$work/javac.log" 2>&1; then
   cat "$work/javac.log"; fail "compiling JtdsClient.java"; finish
@@ -46,29 +41,11 @@ if ! "$standin_sql" --data "$work/data" -b -Q "CREATE DATABASE $database" > "$wo
   cat "$work/seed.log"; fail "creating the database"; finish
 fi
 
-# The relay in front of the server (see connect_batch_relay.py); its port
-# is the first line it prints.
-start_relay() {
-  : > "$work/relay.port"
-  python3 "$here/connect_batch_relay.py" "$server_port" "$work/sent.log" > "$work/relay.port" 2>"$work/relay.err" &
-  relay_pid=$!
-  relay_port=
-  for _ in $(seq 300); do
-    relay_port=$(head -n 1 "$work/relay.port")
-    [[ "$relay_port" =~ ^[0-9]+$ ]] && return 0
-    kill -0 "$relay_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "the relay did not announce its port ($relay_port):"
-  cat "$work/relay.err"
-  return 1
-}
-
 # A client that waits for an answer that never comes fails the test after
 # this long instead of stalling it.
 client_limit=120
 java_phase() {
-  timeout "$client_limit" java -Dfile.encoding=UTF-8 -cp "$jtds:$classes" JtdsClient "$relay_port" "$login" \
+  timeout "$client_limit" java -Dfile.encoding=UTF-8 -cp "$jtds:$classes" JtdsClient "$server_port" "$login" \
     "$password" "$database" "$1" 2>&1
 }
 tally() {
@@ -86,23 +63,16 @@ phase() {
   out=$(java_phase "$1")
   status=$?
   tally "$out"
-  if [ "$status" -ne 0 ]; then
-    fail "the $1 phase ended with status $status; what jTDS sent:"
-    sed 's/^/  /' "$work/sent.log"
-  fi
+  [ "$status" -eq 0 ] || fail "the $1 phase ended with status $status"
 }
 
 start_server "$server" "$work/data" "$work/password" "$login" "$work/server.log" || { fail "server start"; finish; }
-start_relay || { fail "relay start"; finish; }
 phase write
-stop_relay
 if stop_server; then pass; else fail "standin-server did not end cleanly on SIGTERM"; fi
 
 start_server "$server" "$work/data" "$work/password" "$login" "$work/server2.log" ||
   { fail "server restart"; finish; }
-start_relay || { fail "relay restart"; finish; }
 phase check
-stop_relay
 stop_server || fail "standin-server did not end cleanly the second time"
 
 rows=$("$standin_sql" --data "$work/data" -d "$database" -b -Q "SELECT Nr FROM Beitrag ORDER BY Nr" | tail -n +2)

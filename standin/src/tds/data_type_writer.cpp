@@ -156,10 +156,10 @@ void write_bytes(WireWriter& out, const Shape& s, const Value& v) {
   out.raw(bytes);
 }
 
+// A NULL text, ntext or image value is a text pointer of length 0, the
+// one-byte form.
 void write_null(WireWriter& out, const Shape& s) {
-  if (s.large)
-    out.u8(0);  // no text pointer
-  else if (s.max_bytes == kPlpMarker)
+  if (s.max_bytes == kPlpMarker)
     out.u64(kPlpNull);
   else if (s.wire == kBigVarChar || s.wire == kBigChar || s.wire == kNVarChar || s.wire == kNChar ||
            s.wire == kBigVarBinary || s.wire == kBigBinary)

@@ -32,6 +32,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -65,23 +66,26 @@ struct ResultSet {
   std::vector<std::vector<Value>> rows;
 };
 
-// What a command text produced. Statements run in order; a statement-level
-// error (a key violation, a truncation, a refused ALTER) is recorded and the
-// next statement runs, as on SQL Server; a batch-level error (a syntax error,
-// which stops the batch before anything runs, an invalid object or column
-// name, a failed conversion) ends the batch. Statements before an error stay
-// done.
 // How a command text changed the session's transaction: one opened
 // (@@TRANCOUNT left 0), or the open one committed or was rolled back
 // (@@TRANCOUNT back to 0), by a statement or by an error that ends it.
 // A nested BEGIN TRAN or COMMIT changes only the count and is not one.
 enum class TransactionChange { Began, Committed, RolledBack };
 
+// What a command text produced. Statements run in order; a statement-level
+// error (a key violation, a truncation, a refused ALTER) is recorded and the
+// next statement runs, as on SQL Server; a batch-level error (a syntax error,
+// which stops the batch before anything runs, an invalid object or column
+// name, a failed conversion) ends the batch. Statements before an error stay
+// done.
 struct BatchResult {
   std::vector<ResultSet> result_sets;
   std::vector<Error> errors;
   int64_t rows_affected = -1;                          // of the last statement that counts rows
   std::vector<TransactionChange> transaction_changes;  // in the order they happened
+  // The command text was cancelled (Session::execute): the statement that
+  // was running is undone, no later one ran, an open transaction stays open.
+  bool cancelled = false;
 
   bool ok() const { return errors.empty(); }
 };
@@ -155,9 +159,15 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // Asked before each statement and after every few thousand rows a
+  // statement builds; true cancels the command text, as a client's
+  // attention does on SQL Server. Called on the thread that runs execute().
+  using CancelCheck = std::function<bool()>;
+
   // Runs every statement of `command_text` in order. Never throws for bad
   // input: errors come back in the result.
-  BatchResult execute(std::string_view command_text, std::span<const Param> params = {});
+  BatchResult execute(std::string_view command_text, std::span<const Param> params = {},
+                      const CancelCheck& cancel = {});
 
   std::string current_database() const;
 

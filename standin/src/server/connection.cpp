@@ -1,5 +1,6 @@
 #include "server/connection.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <algorithm>
@@ -57,6 +58,7 @@ class Connection {
   void refuse_login(const Error& error);
   bool credentials_match(const tds::Login7& login) const;
   void serve_requests();
+  bool client_cancelled() const;
 
   int fd_;
   SocketSource source_;
@@ -136,8 +138,16 @@ bool Connection::login(const tds::Message& message) {
   return true;
 }
 
+// While a request runs the client sends nothing but an attention (or goes
+// away): input waiting on the socket cancels the request. The attention
+// itself is read, and answered, once the request's answer is out.
+bool Connection::client_cancelled() const {
+  pollfd waiting{fd_, POLLIN, 0};
+  return ::poll(&waiting, 1, 0) > 0;
+}
+
 void Connection::serve_requests() {
-  RequestHandler handler(*session_, dialect_);
+  RequestHandler handler(*session_, dialect_, [this] { return client_cancelled(); });
   while (auto message = reader_.next()) {
     switch (message->type) {
       case PacketType::SqlBatch:
@@ -145,8 +155,8 @@ void Connection::serve_requests() {
         break;
       case PacketType::Rpc: send(PacketType::TabularResult, handler.rpc(tds::parse_rpc(message->body))); break;
       case PacketType::Attention: {
-        // Requests run to their end before the next message is read, so
-        // there is nothing left to cancel: only the acknowledgement.
+        // The request it cancelled has ended and been answered, or had
+        // ended before it came: only the acknowledgement is left.
         tds::TokenWriter out(dialect_);
         out.done(tds::kTokenDone, tds::kDoneAttention);
         send(PacketType::TabularResult, out.bytes());

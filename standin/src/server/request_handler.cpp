@@ -45,7 +45,7 @@ std::string procedure_name(const RpcCall& call) {
 RequestHandler::Outcome RequestHandler::run(TokenWriter& out, std::string_view text, std::span<const Param> params,
                                             Token statement_done) {
   std::string database = session_.current_database();
-  BatchResult result = session_.execute(text, params);
+  BatchResult result = session_.execute(text, params, cancel_);
   Outcome outcome;
   for (const auto& rs : result.result_sets) {
     out.result_set(rs);

@@ -141,8 +141,11 @@ TEST(TdsPrelogin, TheNegotiationAnswersEachWishAsSqlServerDoes) {
 std::string drain(ByteSource& source) {
   std::string out;
   char buffer[5];
-  while (size_t n = source.read(buffer, sizeof buffer)) out.append(buffer, n);
-  return out;
+  for (;;) {
+    size_t n = source.read(buffer, sizeof buffer);
+    if (n == 0) return out;
+    out.append(buffer, n);
+  }
 }
 
 // A packet header of `type` announcing `length` bytes in all.

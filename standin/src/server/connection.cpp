@@ -199,6 +199,7 @@ void Connection::run() {
   if (login_source_) {
     // The login was the one encrypted message: TLS ends, the clear begins.
     in_ = &plain_;
+    out_ = &plain_;
     login_source_.reset();
     tls_.reset();
   }

@@ -16,6 +16,8 @@ packages=(
   # libraries
   libinih-dev qt6-base-dev libgl-dev libegl-dev
   unixodbc unixodbc-dev tdsodbc freetds-bin
+  # TLS of standin-server
+  libssl-dev
   # the transaction test of standin-server through pyodbc
   python3-pyodbc
   # the test of standin-server through jTDS, a JDBC driver of protocol 7.1

@@ -1,9 +1,11 @@
 // libFuzzer target: arbitrary bytes as what a client sends to the server.
 // The packet reader puts messages together and each message goes to the
 // parser of its type (prelogin, login, SQL batch, RPC); parameters decode
-// into engine values. Hostile input may only end in ProtocolError: no
-// crash, no other exception, no read out of bounds, no huge allocation
-// (-rss_limit_mb), no hang.
+// into engine values. Each input is also read as the TLS handshake a
+// client sends inside PRELOGIN packets: unwrapped, and the first packet of a
+// login taken from it as a server takes an encrypted login. Hostile input may only end in ProtocolError: no crash, no other
+// exception, no read out of bounds, no huge allocation (-rss_limit_mb), no
+// hang.
 //
 // Build as parser_fuzz (see there), target tds_packet_fuzz:
 //   cmake --build build-fuzz --target tds_packet_fuzz
@@ -20,6 +22,7 @@
 #include "tds/packet.h"
 #include "tds/prelogin.h"
 #include "tds/requests.h"
+#include "tds/tls_framing.h"
 #include "tds/wire.h"
 
 namespace {
@@ -55,16 +58,36 @@ void parse(const standin::tds::Message& m) {
   }
 }
 
+// The input as the PRELOGIN packets of a TLS handshake, unwrapped as OpenSSL
+// reads them; then as a login whose first packet comes out of TLS and whose
+// further packets follow in the clear (here: the same bytes again).
+void unwrap(const uint8_t* data, size_t size) {
+  FuzzSource packets(data, size);
+  standin::tds::PreloginPayloadSource tls(packets);
+  char buffer[300];
+  while (tls.read(buffer, sizeof buffer) > 0) {
+  }
+  FuzzSource decrypted(data, size);
+  FuzzSource clear(data, size);
+  standin::tds::FirstPacketSource login(decrypted, clear);
+  standin::tds::MessageReader reader(login, 1 << 16);
+  while (auto message = reader.next()) parse(*message);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzSource source(data, size);
-  // A small message limit, so that the fuzzer reaches it.
-  standin::tds::MessageReader reader(source, 1 << 16);
   try {
+    FuzzSource source(data, size);
+    // A small message limit, so that the fuzzer reaches it.
+    standin::tds::MessageReader reader(source, 1 << 16);
     while (auto message = reader.next()) parse(*message);
   } catch (const standin::tds::ProtocolError&) {
     // the connection would end here
+  }
+  try {
+    unwrap(data, size);
+  } catch (const standin::tds::ProtocolError&) {
   }
   return 0;
 }

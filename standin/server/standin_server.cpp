@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "exec/server_impl.h"
+#include "server/certificate.h"
 #include "server/listener.h"
 #include "server/server_options.h"
+#include "server/tls_transport.h"
 #include "standin/standin.h"
 
 namespace {
@@ -45,6 +47,21 @@ sigset_t block_stop_signals() {
   return signals;
 }
 
+// The certificate of the options, else the one kept in the data directory
+// (made there on the first start).
+std::unique_ptr<standin::server::TlsContext> tls_context(const standin::server::ServerOptions& options) {
+  using namespace standin::server;
+  if (options.tls_certificate_file) return TlsContext::from_files(*options.tls_certificate_file, *options.tls_key_file);
+  bool made = false;
+  PemPair pem = kept_certificate(options.data_directory, host_name(), &made);
+  if (made) log_line("made a self-signed TLS certificate in " + options.data_directory);
+  try {
+    return TlsContext::from_pem(pem.certificate, pem.key);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("the TLS certificate kept in ") + options.data_directory + ": " + e.what());
+  }
+}
+
 int run(const standin::server::ServerOptions& options) {
   using namespace standin::server;
   Credentials credentials;
@@ -59,6 +76,10 @@ int run(const standin::server::ServerOptions& options) {
   Listener listener(options.host, options.port);
   std::cout << listener.port() << std::endl;  // endl flushes: a test waits for this line
   log_line("serving " + options.data_directory + " on " + options.host + ":" + std::to_string(listener.port()));
+  // Clients that connect meanwhile wait in the listening queue.
+  auto tls = tls_context(options);
+  log_line("TLS certificate SHA-256 " + tls->fingerprint());
+  EncryptionPolicy encryption{tls.get(), options.require_encryption};
 
   std::thread watcher([&] {
     int received = 0;
@@ -66,7 +87,7 @@ int run(const standin::server::ServerOptions& options) {
     log_line(std::string("stopping on ") + (received == SIGINT ? "SIGINT" : "SIGTERM"));
     listener.stop();
   });
-  listener.serve(*server, credentials, log_line);
+  listener.serve(*server, credentials, log_line, encryption);
   // serve() returns only after stop(), i.e. after the watcher got its signal.
   watcher.join();
   server->checkpoint();

@@ -39,11 +39,13 @@ use_freetds_driver() {
 
 # Starts the server over an existing data directory on a free port and waits
 # for the port on the first line of its output. Its output goes to LOG.
-# Usage: start_server SERVER DATA_DIR PASSWORD_FILE LOGIN LOG
+# Further arguments go to the server as they are.
+# Usage: start_server SERVER DATA_DIR PASSWORD_FILE LOGIN LOG [SERVER_ARG...]
 start_server() {
   local server=$1 data=$2 password_file=$3 login=$4 log=$5
+  shift 5
   "$server" --data "$data" --listen 127.0.0.1:0 --login "$login" \
-    --password-file "$password_file" > "$log" 2>&1 &
+    --password-file "$password_file" "$@" > "$log" 2>&1 &
   server_pid=$!
   server_port=
   # Up to a minute for a sanitizer build opening the demo directory; the

@@ -2,7 +2,7 @@
 // settings its users start it with: a login, typed parameters
 // (sp_executesql), a prepared statement (sp_prepare / sp_execute), several
 // result sets in one batch, errors with their numbers, and its transaction
-// calls (transaction-manager requests).
+// calls (transaction-manager requests), and its cancel (an attention).
 //
 // Usage: node tedious_client.js PORT LOGIN PASSWORD DATABASE on|off
 //   on   encrypt: true, trustServerCertificate: true (tedious's default
@@ -184,6 +184,27 @@ async function transactions(connection) {
   check('its delete is undone', 1, await count_of(connection, 11));
 }
 
+// connection.cancel() sends an attention while a statement runs that would
+// otherwise build 10^9 rows (and end in error 701 long after): SQL Server
+// stops it, the connection stays usable and the open transaction open.
+async function cancel(connection) {
+  await run(connection, 'CREATE TABLE Ziffer (n int NOT NULL)');
+  await run(connection, 'INSERT INTO Ziffer VALUES (0),(1),(2),(3),(4),(5),(6),(7),(8),(9)');
+  await run(connection, 'CREATE TABLE Tausend (n int NOT NULL)');
+  await run(connection, 'INSERT INTO Tausend SELECT a.n * 100 + b.n * 10 + c.n FROM Ziffer a, Ziffer b, Ziffer c');
+  await run(connection, 'BEGIN TRANSACTION');
+  await run(connection, 'INSERT INTO Ziffer VALUES (10)');
+  const pending = run(connection, 'SELECT COUNT(*) FROM Tausend a, Tausend b, Tausend c');
+  setTimeout(() => connection.cancel(), 300);
+  const r = await pending;
+  check('the cancelled request ends as cancelled', 'ECANCEL', r.error && r.error.code);
+  let after = await run(connection, 'SELECT @@TRANCOUNT, COUNT(*) FROM Ziffer');
+  check('the session goes on, its transaction still open', [[1, 11]], after.sets[0]);
+  await run(connection, 'ROLLBACK');
+  after = await run(connection, 'SELECT @@TRANCOUNT, COUNT(*) FROM Ziffer');
+  check('and its rollback undoes what it did', [[0, 10]], after.sets[0]);
+}
+
 async function main() {
   let connection;
   try {
@@ -193,7 +214,7 @@ async function main() {
     console.log('FAIL: login with encrypt ' + encryption + ': ' + e.message);
     return 1;
   }
-  for (const step of [identity, typed_parameters, prepared_statement, several_results, errors, transactions]) {
+  for (const step of [identity, typed_parameters, prepared_statement, several_results, errors, transactions, cancel]) {
     try {
       await step(connection);
     } catch (e) {

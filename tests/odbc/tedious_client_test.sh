@@ -15,7 +15,7 @@ source "$here/check_tally.sh"
 work=$(mktemp -d)
 trap 'kill_server; rm -rf "$work"' EXIT
 
-modes=(off)
+modes=(on off)
 export NODE_PATH
 NODE_PATH=$(npm root -g 2>/dev/null)
 if ! command -v node >/dev/null || ! node -e "require('tedious')" 2>/dev/null; then
@@ -35,7 +35,7 @@ start_server "$server" "$work/data" "$work/password" "$login" "$work/server.log"
   { fail "server start"; finish; }
 for mode in "${modes[@]}"; do
   echo "-- tedious, encrypt $mode"
-  out=$(timeout 120 node "$here/tedious_client.js" "$server_port" "$login" "$password" "Verein_$mode" "$mode" 2>&1)
+  out=$(timeout 120 node --no-deprecation "$here/tedious_client.js" "$server_port" "$login" "$password" "Verein_$mode" "$mode" 2>&1)
   status=$?
   while IFS= read -r line; do
     case $line in

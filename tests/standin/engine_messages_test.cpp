@@ -276,6 +276,9 @@ constexpr Refusal kSession[] = {
      "IDENTITY_INSERT is already ON for table 'T.dbo.C'. Cannot perform SET operation for table 'I2'."},
     {"", "COMMIT", 3902, "The COMMIT TRANSACTION request has no corresponding BEGIN TRANSACTION."},
     {"", "ROLLBACK", 3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION."},
+    {"", "SAVE TRANSACTION s", 628, "Cannot issue SAVE TRANSACTION when there is no active transaction."},
+    {"BEGIN TRAN t SAVE TRAN s", "ROLLBACK TRAN S", 6401,
+     "Cannot roll back S. No transaction or savepoint of that name was found."},
     {"BEGIN TRANSACTION", "CREATE DATABASE X", 226,
      "CREATE DATABASE statement not allowed within multi-statement transaction."},
 };

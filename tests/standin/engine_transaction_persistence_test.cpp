@@ -119,6 +119,31 @@ TEST(TxnPersistence, ImplicitTransactionsAreKeptOnlyWhenCommitted) {
   std::filesystem::remove_all(dir);
 }
 
+// What a rollback to a savepoint undid is not journaled with the commit.
+TEST(TxnPersistence, ACommitKeepsOnlyWhatNoSavepointRollbackUndid) {
+  auto dir = fresh_dir("savepoint");
+  {
+    auto server = Server::open(dir);
+    server->connect("master")->execute("CREATE DATABASE D");
+    auto s = server->connect("D");
+    s->execute(kSetup);
+    s->execute("BEGIN TRAN INSERT INTO t VALUES (2, 'kept')");
+    s->execute("SAVE TRAN s");
+    s->execute("INSERT INTO t VALUES (3, 'undone') UPDATE t SET v = 'undone' WHERE id = 1");
+    s->execute("ROLLBACK TRAN s");
+    s->execute("INSERT INTO t VALUES (4, 'kept')");
+    s->execute("COMMIT");
+  }
+  auto server = Server::open(dir);
+  auto s = server->connect("D");
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(scalar(*s, "SELECT COUNT(*) FROM t"), "3");
+  EXPECT_EQ(scalar(*s, "SELECT COUNT(*) FROM t WHERE v = 'undone'"), "0");
+  s.reset();
+  server.reset();
+  std::filesystem::remove_all(dir);
+}
+
 std::filesystem::path journal_of(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
     std::string name = entry.path().filename().string();

@@ -197,6 +197,40 @@ TEST_F(Txn, EveryOptionOfOneSetStatementIsSet) {
   EXPECT_EQ(all_k(), initial);
 }
 
+// Savepoints ("SAVE TRANSACTION (Transact-SQL)", "ROLLBACK TRANSACTION
+// (Transact-SQL)"): ROLLBACK TRAN name returns to the savepoint, leaves
+// @@TRANCOUNT as it is, and keeps the savepoint; a name that is neither a
+// savepoint nor the outermost transaction's is error 6401 (names compare
+// with regard to case); SAVE TRAN outside a transaction is error 628.
+TEST_F(Txn, RollbackToASavepointRestoresTheStateSavedAndKeepsTheTransaction) {
+  e.ok("BEGIN TRAN outer_tx UPDATE k SET name = 'uno' WHERE id = 1");
+  e.ok("SAVE TRAN before_more");
+  // The same table again after the savepoint, and its schema: neither may
+  // be taken as covered by the undo of the first UPDATE.
+  e.ok("UPDATE k SET name = 'eins' WHERE id = 1");
+  e.ok("INSERT INTO k VALUES (3, 'three')");
+  e.ok("ALTER TABLE k ADD extra int NULL");
+  e.ok("SAVE TRANSACTION inner_save DELETE FROM k");
+  e.ok("ROLLBACK TRAN before_more");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "1");
+  EXPECT_EQ(all_k(), (Rows{{"1", "uno"}, {"2", "two"}}));
+  EXPECT_EQ(e.error("SELECT extra FROM k"), 207);
+  EXPECT_EQ(e.error("ROLLBACK TRAN inner_save"), 6401);  // gone with the rollback past it
+  EXPECT_EQ(e.error("ROLLBACK TRAN BEFORE_MORE"), 6401);
+
+  e.ok("DELETE FROM k WHERE id = 2");
+  e.ok("ROLLBACK TRAN before_more");  // kept: it can be returned to again
+  EXPECT_EQ(all_k(), (Rows{{"1", "uno"}, {"2", "two"}}));
+  e.ok("ROLLBACK TRAN outer_tx");
+  EXPECT_EQ(e.scalar("SELECT @@TRANCOUNT"), "0");
+  EXPECT_EQ(all_k(), initial);
+
+  EXPECT_EQ(e.error("SAVE TRAN nothing_open"), 628);
+  EXPECT_EQ(e.error("SAVE TRAN"), 102);
+  e.ok("BEGIN TRAN SAVE TRAN s INSERT INTO k VALUES (5, 'five') ROLLBACK TRAN s COMMIT");
+  EXPECT_EQ(all_k(), initial);
+}
+
 TEST_F(Txn, TransactionStatementsRunInsideIfButNotBesideChanges) {
   e.ok("BEGIN TRAN INSERT INTO k VALUES (3, 'three')");
   e.ok("IF @@TRANCOUNT > 0 ROLLBACK");

@@ -8,6 +8,7 @@
 #include "tds/packet.h"
 #include "tds/prelogin.h"
 #include "tds/requests.h"
+#include "tds/tls_framing.h"
 #include "tds/tokens.h"
 #include "tds/wire.h"
 #include "tds_test_client.h"
@@ -95,15 +96,129 @@ TEST(TdsPackets, AMessageAboveTheLimitIsRefusedBeforeItIsRead) {
   EXPECT_THROW(reader.next(), ProtocolError);
 }
 
-TEST(TdsPrelogin, EncryptionWishesAreReadAndTheAnswerOffersNone) {
-  EXPECT_FALSE(demands_encryption(parse_prelogin(testing::TestClient::prelogin_request(0))));
-  EXPECT_FALSE(demands_encryption(parse_prelogin(testing::TestClient::prelogin_request(2))));
-  EXPECT_TRUE(demands_encryption(parse_prelogin(testing::TestClient::prelogin_request(1))));
-  EXPECT_TRUE(demands_encryption(parse_prelogin(testing::TestClient::prelogin_request(3))));
+TEST(TdsPrelogin, TheEncryptionWishIsReadAndTheAnswerCarriesTheServersValue) {
+  for (uint8_t wish : {0, 1, 2, 3})
+    EXPECT_EQ(parse_prelogin(testing::TestClient::prelogin_request(wish)).encryption, static_cast<Encryption>(wish));
+  EXPECT_EQ(parse_prelogin(testing::TestClient::prelogin_request(0x81)).encryption, Encryption::Required);
 
-  PreLogin answer = parse_prelogin(prelogin_response());
-  EXPECT_EQ(answer.encryption, Encryption::NotSupported);
-  EXPECT_FALSE(answer.mars);
+  for (Encryption answer : {Encryption::Off, Encryption::On, Encryption::NotSupported, Encryption::Required}) {
+    PreLogin parsed = parse_prelogin(prelogin_response(answer));
+    EXPECT_EQ(parsed.encryption, answer);
+    EXPECT_FALSE(parsed.mars);
+  }
+}
+
+// Every client wish against the three kinds of server: without a
+// certificate, with one, and with one and encryption required.
+TEST(TdsPrelogin, TheNegotiationAnswersEachWishAsSqlServerDoes) {
+  using E = Encryption;
+  using P = Protection;
+  struct Case {
+    E wish;
+    bool server_can;
+    bool required;
+    E answer;
+    P protection;
+  };
+  const Case cases[] = {
+      {E::Off, false, false, E::NotSupported, P::None},   {E::NotSupported, false, false, E::NotSupported, P::None},
+      {E::On, false, false, E::NotSupported, P::Refused}, {E::Required, false, false, E::NotSupported, P::Refused},
+      {E::Off, true, false, E::Off, P::LoginOnly},        {E::On, true, false, E::On, P::Everything},
+      {E::Required, true, false, E::On, P::Everything},   {E::NotSupported, true, false, E::NotSupported, P::None},
+      {E::Off, true, true, E::Required, P::Everything},   {E::On, true, true, E::On, P::Everything},
+      {E::Required, true, true, E::On, P::Everything},    {E::NotSupported, true, true, E::Required, P::Demanded},
+  };
+  for (const auto& c : cases) {
+    Negotiation n = negotiate_encryption(c.wish, c.server_can, c.required);
+    SCOPED_TRACE(::testing::Message() << "wish " << int(c.wish) << ", certificate " << c.server_can << ", required "
+                                      << c.required);
+    EXPECT_EQ(n.answer, c.answer);
+    EXPECT_EQ(n.protection, c.protection);
+  }
+}
+
+// Everything `source` hands out until its end.
+std::string drain(ByteSource& source) {
+  std::string out;
+  char buffer[5];
+  for (;;) {
+    size_t n = source.read(buffer, sizeof buffer);
+    if (n == 0) return out;
+    out.append(buffer, n);
+  }
+}
+
+// A packet header of `type` announcing `length` bytes in all.
+std::string packet_header(uint8_t type, uint16_t length, uint8_t status = kStatusEndOfMessage) {
+  WireWriter out;
+  out.u8(type);
+  out.u8(status);
+  out.u16_be(length);
+  out.raw(std::string(4, '\0'));
+  return out.take();
+}
+
+TEST(TdsTlsFraming, TheHandshakeStreamIsThePayloadsOfThePreloginPacketsJoined) {
+  std::string tls(10000, '\0');
+  for (size_t i = 0; i < tls.size(); ++i) tls[i] = static_cast<char>(i * 7);
+  uint8_t id = 1;
+  // A flight of three packets, an empty packet, then a second flight.
+  std::string wire = frame_message(PacketType::PreLogin, tls.substr(0, 9000), 4096, &id) + packet_header(0x12, 8) +
+                     frame_message(PacketType::PreLogin, tls.substr(9000), 512, &id);
+  StringSource packets(wire);
+  PreloginPayloadSource source(packets);
+  EXPECT_EQ(drain(source), tls);
+  EXPECT_TRUE(source.at_packet_boundary());
+}
+
+TEST(TdsTlsFraming, TheBoundaryIsKnownInsideAPacket) {
+  std::string wire = packet_header(0x12, 8 + 6) + "abcdef";
+  StringSource packets(wire);
+  PreloginPayloadSource source(packets);
+  char buffer[4];
+  EXPECT_EQ(source.read(buffer, 4), 3u);  // StringSource gives three at a time
+  EXPECT_FALSE(source.at_packet_boundary());
+  EXPECT_EQ(source.read(buffer, 4), 3u);
+  EXPECT_TRUE(source.at_packet_boundary());
+  EXPECT_EQ(source.read(buffer, 4), 0u);
+}
+
+TEST(TdsTlsFraming, AForeignPacketABadLengthOrACutStreamIsRefused) {
+  const struct {
+    const char* what;
+    std::string wire;
+  } cases[] = {
+      {"a login packet amid the handshake", packet_header(0x10, 8 + 2) + "xy"},
+      {"a length below the header", packet_header(0x12, 7)},
+      {"a length above the limit", packet_header(0x12, 40000)},
+      {"the stream ends inside the payload", packet_header(0x12, 8 + 10) + "short"},
+      {"the stream ends inside a header", packet_header(0x12, 8 + 1) + "z" + packet_header(0x12, 20).substr(0, 5)},
+  };
+  for (const auto& c : cases) {
+    StringSource packets(c.wire);
+    PreloginPayloadSource source(packets);
+    EXPECT_THROW(drain(source), ProtocolError) << c.what;
+  }
+}
+
+TEST(TdsTlsFraming, OnlyTheFirstPacketOfTheLoginComesFromTls) {
+  uint8_t id = 1;
+  std::string login = frame_message(PacketType::Login7, std::string(600, 'L'), 512, &id);
+  ASSERT_GT(login.size(), 512u);  // two packets
+  std::string first = login.substr(0, 512) + "never read";
+  StringSource tls(first);
+  StringSource clear(login.substr(512));
+  FirstPacketSource source(tls, clear);
+  MessageReader reader(source);
+  auto message = reader.next();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->body, std::string(600, 'L'));
+  EXPECT_TRUE(source.switched());
+
+  StringSource bad_tls(packet_header(0x10, 3));
+  StringSource nothing("");
+  FirstPacketSource bad(bad_tls, nothing);
+  EXPECT_THROW(drain(bad), ProtocolError);
 }
 
 TEST(TdsPrelogin, AnOptionOutsideTheMessageOrAMissingTerminatorIsRefused) {

@@ -113,6 +113,8 @@ class TestClient {
   bool connected() const { return connected_; }
 
   void send_raw(std::string_view bytes) { (void)::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL); }
+  // What the socket has, as it comes: at least one byte, 0 at its end.
+  size_t read_raw(char* buffer, size_t size) { return source_.read(buffer, size); }
   void send(PacketType type, std::string_view body, size_t packet_size = 4096) {
     send_raw(frame_message(type, body, packet_size, &packet_id_));
   }

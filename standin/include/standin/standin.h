@@ -32,6 +32,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -94,6 +95,9 @@ struct BatchResult {
   int64_t rows_affected = -1;                          // of the last statement that counts rows
   std::vector<StatementReport> reports;                // every result set and count, in order
   std::vector<TransactionChange> transaction_changes;  // in the order they happened
+  // The command text was cancelled (Session::execute): the statement that
+  // was running is undone, no later one ran, an open transaction stays open.
+  bool cancelled = false;
 
   // Records a count of changed rows as the last statement's and as a report.
   void count(StatementReport::Kind kind, int64_t rows) {
@@ -173,9 +177,15 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
+  // Asked before each statement and after every few thousand rows a
+  // statement builds; true cancels the command text, as a client's
+  // attention does on SQL Server. Called on the thread that runs execute().
+  using CancelCheck = std::function<bool()>;
+
   // Runs every statement of `command_text` in order. Never throws for bad
   // input: errors come back in the result.
-  BatchResult execute(std::string_view command_text, std::span<const Param> params = {});
+  BatchResult execute(std::string_view command_text, std::span<const Param> params = {},
+                      const CancelCheck& cancel = {});
 
   std::string current_database() const;
 

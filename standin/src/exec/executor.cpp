@@ -56,9 +56,10 @@ void Executor::run(Statement& s, BatchResult& out) {
     case StatementKind::Use: return run_use(s);
     case StatementKind::Declare: return run_declare(s);
     case StatementKind::Print: return;
-    case StatementKind::BeginTransaction: return transactions().begin();
+    case StatementKind::BeginTransaction: return transactions().begin(transaction_name(s));
     case StatementKind::CommitTransaction: return transactions().commit();
-    case StatementKind::RollbackTransaction: return transactions().rollback();
+    case StatementKind::RollbackTransaction: return transactions().rollback(transaction_name(s));
+    case StatementKind::SaveTransaction: return transactions().save(transaction_name(s));
     case StatementKind::If: {
       if (eval_constant_predicate(*s.condition))
         run(*s.body[0], out);
@@ -75,6 +76,15 @@ void Executor::run(Statement& s, BatchResult& out) {
 TransactionControl& Executor::transactions() {
   if (!transactions_) throw std::logic_error("statement run without transaction control");
   return *transactions_;
+}
+
+// BEGIN TRAN, ROLLBACK TRAN and SAVE TRAN name a transaction or savepoint
+// by a name or by a variable that holds it.
+std::string Executor::transaction_name(const Statement& s) {
+  if (!s.option.starts_with("@")) return s.option;
+  auto it = session_.variables.find(ascii_uppered(s.option));
+  if (it == session_.variables.end()) throw_error(137, "Must declare the scalar variable \"" + s.option + "\".", 15);
+  return it->second.is_null() ? std::string() : it->second.string_value();
 }
 
 int Executor::trancount() const { return transactions_ ? transactions_->trancount() : 0; }

@@ -65,8 +65,16 @@ class StatementUndo {
   // Takes over the entries of a later statement, dropping those that an
   // entry held here already covers (it restores an older state).
   void absorb(StatementUndo&& later);
-  void rollback();
-  void discard() { entries_.clear(); }  // the changes stay
+  void rollback() { rollback_to(0); }
+  void discard() {  // the changes stay
+    entries_.clear();
+    floor_ = 0;
+  }
+  // A savepoint: the state to come back to with rollback_to(the mark). The
+  // entries absorbed after it are kept apart from those before it, so that
+  // none is dropped as covered by an older one.
+  size_t mark();
+  void rollback_to(size_t mark);
   bool empty() const { return entries_.empty(); }
   // True when the statement left every object as it found it: no entries,
   // or only insert entries of tables that did not grow (INSERT ... SELECT of
@@ -92,6 +100,7 @@ class StatementUndo {
     if (guard_) guard_(t, db, name);
   }
   std::vector<Entry> entries_;
+  size_t floor_ = 0;  // entries before it belong to an earlier savepoint
   WriteGuard guard_;
 };
 
@@ -219,6 +228,7 @@ class Executor {
   void run_drop_view(Statement& s);
   void check_view_definition(Statement& s);
   void run_grant(Statement& s);
+  std::string transaction_name(const Statement& s);
   void run_set_option(Statement& s);
   void set_option(std::string_view option, bool on, const std::string& value);
   void set_date_format(const std::string& value);

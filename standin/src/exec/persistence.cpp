@@ -481,7 +481,8 @@ void Server::Impl::committed(const SessionState& before, Transaction& transactio
     case StatementKind::Declare:
     case StatementKind::BeginTransaction:
     case StatementKind::CommitTransaction:
-    case StatementKind::RollbackTransaction: return;
+    case StatementKind::RollbackTransaction:
+    case StatementKind::SaveTransaction: return;
     default: break;
   }
   Writer w;

@@ -36,6 +36,11 @@ bool QueryMemory::parse_size(std::string_view text, uint64_t* bytes) {
 }
 
 void QueryMemory::reserve(uint64_t bytes) {
+  constexpr uint32_t kReservationsPerCancelCheck = 4096;
+  if (cancel_check_ && until_cancel_check_-- == 0) {
+    until_cancel_check_ = kReservationsPerCancelCheck;
+    if ((*cancel_check_)()) throw StatementCancelled{};
+  }
   if (used_ + bytes > limit_)
     throw_error(701, "There is insufficient system memory in resource pool 'default' to run this query.", 17);
   used_ += bytes;

@@ -11,9 +11,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace standin {
+
+// Thrown by QueryMemory::reserve when the client cancelled the statement.
+struct StatementCancelled {};
 
 class QueryMemory {
  public:
@@ -29,6 +33,12 @@ class QueryMemory {
   uint64_t limit() const { return limit_; }
   uint64_t used() const { return used_; }
 
+  // reserve() runs for each row a statement builds, so it is also where a
+  // long statement notices that the client cancelled it: it asks `check`
+  // every few thousand reservations (asking may cost a system call), and
+  // throws StatementCancelled when the answer is yes.
+  void set_cancel_check(const std::function<bool()>* check) { cancel_check_ = check; }
+
   // Throws SqlError 701 when `bytes` more would pass the limit.
   void reserve(uint64_t bytes);
   void release(uint64_t bytes) { used_ = bytes > used_ ? 0 : used_ - bytes; }
@@ -37,6 +47,8 @@ class QueryMemory {
   static uint64_t physical_share();
   uint64_t limit_;
   uint64_t used_ = 0;
+  const std::function<bool()>* cancel_check_ = nullptr;
+  uint32_t until_cancel_check_ = 0;
 };
 
 // Bytes reserved for one container; released when the reservation ends.

@@ -85,7 +85,8 @@ EvalContext Server::Impl::statement_context(SessionState& state, Capture& captur
 // A failed statement undoes only itself, also inside a transaction, which
 // stays open.
 void Server::Impl::run_statement(SessionState& state, Transaction& transaction, Statement& s, std::string_view text,
-                                 std::span<const Param> params, BatchResult& result, bool* stop) {
+                                 std::span<const Param> params, const Session::CancelCheck& cancel, BatchResult& result,
+                                 bool* stop) {
   StatementUndo undo;
   Capture capture;
   EvalContext ctx = statement_context(state, capture);
@@ -94,6 +95,7 @@ void Server::Impl::run_statement(SessionState& state, Transaction& transaction, 
   Executor ex(catalog, state, ctx, undo);
   ex.set_transactions(&scope);
   ex.memory().set_limit(max_query_memory);
+  if (cancel) ex.memory().set_cancel_check(&cancel);
   try {
     if (state.settings.implicit_transactions && !transaction.open() && begins_implicit_transaction(s))
       scope.begin_implicit();
@@ -119,6 +121,10 @@ void Server::Impl::run_statement(SessionState& state, Transaction& transaction, 
       result.transaction_changes.push_back(TransactionChange::RolledBack);
     }
     *stop = reach != ErrorScope::Statement;
+  } catch (const StatementCancelled&) {
+    undo.rollback();
+    result.cancelled = true;
+    *stop = true;
   } catch (const std::bad_alloc&) {
     // What the account of query memory did not foresee ends as it would.
     undo.rollback();
@@ -180,24 +186,30 @@ std::string variable_name(const Param& p) { return ascii_uppered(p.name.starts_w
 }  // namespace
 
 void Server::Impl::run_statements(SessionState& state, Transaction& transaction, std::string_view text,
-                                  std::span<const Param> params, std::vector<StatementPtr>& kept, BatchResult& result) {
+                                  std::span<const Param> params, const Session::CancelCheck& cancel,
+                                  std::vector<StatementPtr>& kept, BatchResult& result) {
   replay_now_ = replay_guid_ = 0;
   bool stop = false;
-  if (text.size() <= kParseOnceBytes) {
-    for (StatementPtr& s : kept) {
-      run_statement(state, transaction, *s, text, params, result, &stop);
-      if (stop) return;
+  auto run = [&](Statement& s) {
+    if (cancel && cancel()) {
+      result.cancelled = true;
+      stop = true;
+      return;
     }
+    run_statement(state, transaction, s, text, params, cancel, result, &stop);
+  };
+  if (text.size() <= kParseOnceBytes) {
+    for (size_t i = 0; i < kept.size() && !stop; ++i) run(*kept[i]);
     return;
   }
   StatementReader reader(text);
   StatementPtr s;
   Error error;
-  while (!stop && reader.next(&s, &error) && s) run_statement(state, transaction, *s, text, params, result, &stop);
+  while (!stop && reader.next(&s, &error) && s) run(*s);
 }
 
 BatchResult Server::Impl::execute(SessionState& state, Transaction& transaction, std::string_view text,
-                                  std::span<const Param> params) {
+                                  std::span<const Param> params, const Session::CancelCheck& cancel) {
   std::lock_guard<std::mutex> lock(mutex);
   if (Database* db = catalog.peek(state.database)) db->last_used = ++use_clock;
   BatchResult result;
@@ -207,7 +219,7 @@ BatchResult Server::Impl::execute(SessionState& state, Transaction& transaction,
 
   std::map<std::string, Value, std::less<>> saved_variables = state.variables;
   for (const Param& p : params) state.variables[variable_name(p)] = p.value;
-  run_statements(state, transaction, text, params, statements, result);
+  run_statements(state, transaction, text, params, cancel, statements, result);
   // Parameters exist for this command text only.
   for (const Param& p : params) {
     auto it = saved_variables.find(variable_name(p));
@@ -296,8 +308,8 @@ std::vector<std::string> Server::database_names() const {
 Session::Session(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 Session::~Session() { impl_->server->end_session(impl_->state, impl_->transaction); }
 
-BatchResult Session::execute(std::string_view command_text, std::span<const Param> params) {
-  return impl_->server->execute(impl_->state, impl_->transaction, command_text, params);
+BatchResult Session::execute(std::string_view command_text, std::span<const Param> params, const CancelCheck& cancel) {
+  return impl_->server->execute(impl_->state, impl_->transaction, command_text, params, cancel);
 }
 
 std::string Session::current_database() const { return impl_->state.database; }

@@ -33,7 +33,7 @@ struct Server::Impl {
   ~Impl();
 
   BatchResult execute(SessionState& state, Transaction& transaction, std::string_view text,
-                      std::span<const Param> params);
+                      std::span<const Param> params, const Session::CancelCheck& cancel = {});
 
   // Called after a statement completed: journals it when the server is
   // backed by a data directory, or keeps its record for the commit when it
@@ -72,12 +72,14 @@ struct Server::Impl {
 
  private:
   void run_statement(SessionState& state, Transaction& transaction, Statement& s, std::string_view text,
-                     std::span<const Param> params, BatchResult& result, bool* stop);
+                     std::span<const Param> params, const Session::CancelCheck& cancel, BatchResult& result,
+                     bool* stop);
   EvalContext statement_context(SessionState& state, Capture& capture);
   // Runs the statements of a command text whose syntax was checked: those
   // kept from the check, or read from the text again.
   void run_statements(SessionState& state, Transaction& transaction, std::string_view text,
-                      std::span<const Param> params, std::vector<StatementPtr>& kept, BatchResult& result);
+                      std::span<const Param> params, const Session::CancelCheck& cancel,
+                      std::vector<StatementPtr>& kept, BatchResult& result);
 
   size_t replay_now_ = 0, replay_guid_ = 0;  // captured values handed out so far
 };

@@ -5,8 +5,8 @@
 namespace standin {
 
 StatementUndo::Entry* StatementUndo::find(Table* t, Entry::Kind kind) {
-  for (Entry& e : entries_)
-    if (e.table == t && e.kind == kind) return &e;
+  for (size_t i = floor_; i < entries_.size(); ++i)
+    if (entries_[i].table == t && entries_[i].kind == kind) return &entries_[i];
   return nullptr;
 }
 
@@ -107,7 +107,7 @@ bool StatementUndo::covers(const Entry& later) {
       if (later.kind == Kind::Schema) return false;
       return find(later.table, Kind::Change) || (later.kind == Kind::Insert && find(later.table, Kind::Insert));
     case Kind::FunctionChange:
-      return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) {
+      return std::any_of(entries_.begin() + static_cast<std::ptrdiff_t>(floor_), entries_.end(), [&](const Entry& e) {
         return e.function == later.function && (e.kind == Kind::FunctionChange || e.kind == Kind::CreateFunction);
       });
     default: return false;  // creations and drops are always undone in order
@@ -145,10 +145,15 @@ void restore_keeping_identity(Table* t, Table&& copy) {
 
 }  // namespace
 
-void StatementUndo::rollback() {
+size_t StatementUndo::mark() {
+  floor_ = entries_.size();
+  return floor_;
+}
+
+void StatementUndo::rollback_to(size_t mark) {
   // Newest first, so that a later change is undone before an earlier one.
-  for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-    Entry& e = *it;
+  while (entries_.size() > mark) {
+    Entry& e = entries_.back();
     switch (e.kind) {
       case Entry::Kind::Insert:
         e.table->touch();
@@ -172,8 +177,9 @@ void StatementUndo::rollback() {
       }
       case Entry::Kind::DropFunction: e.db->functions.push_back(std::move(e.function_copy)); break;
     }
+    entries_.pop_back();
   }
-  entries_.clear();
+  floor_ = std::min(floor_, mark);
 }
 
 }  // namespace standin

@@ -1,5 +1,7 @@
 #include "exec/transaction_scope.h"
 
+#include <algorithm>
+
 #include "exec/messages.h"
 #include "types/ascii.h"
 
@@ -40,7 +42,8 @@ bool begins_implicit_transaction(const Statement& s) {
     case StatementKind::Declare:
     case StatementKind::Print:
     case StatementKind::CommitTransaction:
-    case StatementKind::RollbackTransaction: return false;
+    case StatementKind::RollbackTransaction:
+    case StatementKind::SaveTransaction: return false;
     default: return true;
   }
 }
@@ -60,9 +63,11 @@ void TransactionScope::enter_control() {
   ran_control_ = true;
 }
 
-void TransactionScope::begin() {
+void TransactionScope::begin(std::string_view name) {
   enter_control();
-  if (++transaction_.count == 1) changes_.push_back(TransactionChange::Began);
+  if (++transaction_.count > 1) return;
+  transaction_.name = name;
+  changes_.push_back(TransactionChange::Began);
 }
 
 void TransactionScope::begin_implicit() {
@@ -79,13 +84,36 @@ void TransactionScope::commit() {
   changes_.push_back(TransactionChange::Committed);
 }
 
-void TransactionScope::rollback() {
+void TransactionScope::rollback(std::string_view name) {
   enter_control();
   if (!transaction_.open())
     throw_error(3903, "The ROLLBACK TRANSACTION request has no corresponding BEGIN TRANSACTION.");
+  if (!name.empty() && name != transaction_.name) return rollback_to_savepoint(name);
   transaction_.undo.rollback();
   transaction_.end();
   changes_.push_back(TransactionChange::RolledBack);
+}
+
+void TransactionScope::rollback_to_savepoint(std::string_view name) {
+  auto& savepoints = transaction_.savepoints;
+  auto it = std::find_if(savepoints.rbegin(), savepoints.rend(),
+                         [&](const Transaction::Savepoint& s) { return s.name == name; });
+  if (it == savepoints.rend())
+    throw_error(6401,
+                "Cannot roll back " + std::string(name) + ". No transaction or savepoint of that name was found.");
+  Transaction::Savepoint savepoint = *it;
+  // The savepoint stays, to be returned to again; later ones are gone.
+  savepoints.erase(it.base(), savepoints.end());
+  transaction_.undo.rollback_to(savepoint.undo_mark);
+  transaction_.records.resize(savepoint.records);
+  transaction_.undo.mark();
+}
+
+void TransactionScope::save(std::string_view name) {
+  enter_control();
+  if (!transaction_.open()) throw_error(628, "Cannot issue SAVE TRANSACTION when there is no active transaction.");
+  size_t undo_mark = transaction_.undo.mark();
+  transaction_.savepoints.push_back({std::string(name), undo_mark, transaction_.records.size()});
 }
 
 void TransactionScope::refuse_in_transaction(std::string_view statement) {

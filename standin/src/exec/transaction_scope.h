@@ -29,13 +29,14 @@ class TransactionScope final : public TransactionControl {
                    std::vector<TransactionChange>& changes);
 
   int trancount() const override { return transaction_.count; }
-  void begin() override;
+  void begin(std::string_view name) override;
   // The transaction SET IMPLICIT_TRANSACTIONS ON begins before a statement
   // that reads or changes a table, when none is open. Unlike BEGIN TRAN it
   // is part of the statement it precedes.
   void begin_implicit();
   void commit() override;
-  void rollback() override;
+  void rollback(std::string_view name) override;
+  void save(std::string_view name) override;
   void refuse_in_transaction(std::string_view statement) override;
   void check_database_free(const Database& db) override;
 
@@ -48,6 +49,7 @@ class TransactionScope final : public TransactionControl {
  private:
   void guard_write(const Table* table, Database* db, std::string_view name);
   void enter_control();
+  void rollback_to_savepoint(std::string_view name);
   const Transaction* other_owner(const ObjectKey& key) const;
 
   Server::Impl& server_;

@@ -182,6 +182,7 @@ enum class StatementKind {
   BeginTransaction,
   CommitTransaction,
   RollbackTransaction,
+  SaveTransaction,
 };
 
 // EnableConstraints / DisableConstraints: [WITH CHECK | WITH NOCHECK]

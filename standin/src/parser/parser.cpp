@@ -153,7 +153,7 @@ StatementPtr Parser::parse_statement() {
   if (t.is_word("GRANT")) return parse_grant();
   if (t.is_word("BEGIN") && (peek(1).is_word("TRAN") || peek(1).is_word("TRANSACTION")))
     return parse_transaction_statement();
-  if (t.is_word("COMMIT") || t.is_word("ROLLBACK")) return parse_transaction_statement();
+  if (t.is_word("COMMIT") || t.is_word("ROLLBACK") || t.is_word("SAVE")) return parse_transaction_statement();
   if (t.is_word("BEGIN")) return parse_block();
   if (t.is_word("DECLARE")) return parse_declare();
   if (t.is_word("USE")) {
@@ -934,7 +934,9 @@ StatementPtr Parser::parse_block() {
 
 // BEGIN TRAN[SACTION] [name]
 // COMMIT | ROLLBACK [TRAN[SACTION] [name] | WORK]
-// A transaction name is only a label: nesting goes by count.
+// SAVE TRAN[SACTION] name
+// The name (or @variable) goes to `option`. Nesting goes by count: only the
+// outermost BEGIN TRAN's name, or a savepoint's, means anything to ROLLBACK.
 StatementPtr Parser::parse_transaction_statement() {
   auto s = std::make_unique<Statement>();
   if (accept_word("BEGIN"))
@@ -943,18 +945,22 @@ StatementPtr Parser::parse_transaction_statement() {
     s->kind = StatementKind::CommitTransaction;
   else if (accept_word("ROLLBACK"))
     s->kind = StatementKind::RollbackTransaction;
+  else if (accept_word("SAVE"))
+    s->kind = StatementKind::SaveTransaction;
   else
     fail();
-  if (s->kind != StatementKind::BeginTransaction && accept_word("WORK")) return s;
+  bool named_after_tran = s->kind == StatementKind::BeginTransaction || s->kind == StatementKind::SaveTransaction;
+  if (!named_after_tran && accept_word("WORK")) return s;
   if (accept_word("TRAN") || accept_word("TRANSACTION")) {
     const Token& name = peek();
     if ((name.is_name() && !name.reserved) || name.is(TokenKind::Variable)) {
       take();
-      s->option = std::string(name.text);
+      s->option = name.is(TokenKind::QuotedIdentifier) ? identifier_value(name) : std::string(name.text);
     }
-  } else if (s->kind == StatementKind::BeginTransaction) {
+  } else if (named_after_tran) {
     fail();
   }
+  if (s->kind == StatementKind::SaveTransaction && s->option.empty()) fail();
   return s;
 }
 

@@ -1,15 +1,15 @@
 #include "server/connection.h"
 
-#include <sys/socket.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <memory>
 
 #include "server/request_handler.h"
+#include "server/tls_transport.h"
+#include "server/transport.h"
 #include "tds/login7.h"
 #include "tds/packet.h"
 #include "tds/prelogin.h"
+#include "tds/tls_framing.h"
 #include "tds/tokens.h"
 #include "tds/wire.h"
 #include "types/ascii.h"
@@ -24,45 +24,36 @@ using tds::ProtocolError;
 constexpr int kMsgLoginFailed = 18456;
 constexpr int kLoginFailedSeverity = 14;
 
-class SocketSource : public tds::ByteSource {
- public:
-  explicit SocketSource(int fd) : fd_(fd) {}
-  size_t read(char* buffer, size_t size) override {
-    for (;;) {
-      ssize_t n = ::recv(fd_, buffer, size, 0);
-      if (n >= 0) return static_cast<size_t>(n);
-      if (errno != EINTR) return 0;
-    }
-  }
-
- private:
-  int fd_;
-};
-
-// Thrown when the peer is gone while we write: nothing more to say to it.
-struct PeerGone {};
-
 class Connection {
  public:
-  Connection(int fd, Server& server, const Credentials& credentials)
-      : fd_(fd), source_(fd), reader_(source_), server_(server), credentials_(credentials) {}
+  Connection(int fd, Server& server, const Credentials& credentials, const EncryptionPolicy& encryption, const Log& log)
+      : plain_(fd), server_(server), credentials_(credentials), encryption_(encryption), log_(log) {}
 
   void run();
 
  private:
+  std::optional<tds::Message> next() { return tds::MessageReader(*in_).next(); }
   void send(PacketType type, std::string_view body);
   void prelogin(const tds::Message& first);
+  void start_tls(tds::Protection protection);
+  void start_strict_tls();
   // False when the login was refused and the connection is to end.
   bool login(const tds::Message& message);
   void refuse_login(const Error& error);
   bool credentials_match(const tds::Login7& login) const;
   void serve_requests();
+  bool client_cancelled() const;
 
-  int fd_;
-  SocketSource source_;
-  tds::MessageReader reader_;
+  PlainTransport plain_;
+  std::unique_ptr<TlsTransport> tls_;
+  std::unique_ptr<tds::FirstPacketSource> login_source_;  // while only the login is encrypted
+  tds::ByteSource* in_ = &plain_;
+  Transport* out_ = &plain_;
+  bool encrypted_ = false;  // the login travels inside TLS
   Server& server_;
   const Credentials& credentials_;
+  const EncryptionPolicy& encryption_;
+  const Log& log_;
   size_t packet_size_ = tds::kDefaultPacketSize;
   uint8_t packet_id_ = 1;
   tds::WireDialect dialect_;
@@ -70,21 +61,50 @@ class Connection {
 };
 
 void Connection::send(PacketType type, std::string_view body) {
-  std::string packets = tds::frame_message(type, body, packet_size_, &packet_id_);
-  size_t done = 0;
-  while (done < packets.size()) {
-    ssize_t n = ::send(fd_, packets.data() + done, packets.size() - done, MSG_NOSIGNAL);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) throw PeerGone{};
-    done += static_cast<size_t>(n);
-  }
+  out_->write(tds::frame_message(type, body, packet_size_, &packet_id_));
 }
 
 void Connection::prelogin(const tds::Message& first) {
   tds::PreLogin hello = tds::parse_prelogin(first.body);
-  send(PacketType::TabularResult, tds::prelogin_response());
-  if (tds::demands_encryption(hello))
-    throw ProtocolError("the client requires encryption, which this server does not offer");
+  if (tls_) {
+    // Strict: the session is inside TLS already, there is nothing to add.
+    send(PacketType::TabularResult, tds::prelogin_response(tds::Encryption::NotSupported));
+    return;
+  }
+  tds::Negotiation agreed =
+      tds::negotiate_encryption(hello.encryption, encryption_.context != nullptr, encryption_.required);
+  send(PacketType::TabularResult, tds::prelogin_response(agreed.answer));
+  switch (agreed.protection) {
+    case tds::Protection::None: return;
+    case tds::Protection::Refused:
+      throw ProtocolError("the client requires encryption, which this server does not offer");
+    case tds::Protection::Demanded:
+      // The client said it cannot encrypt; it may begin TLS all the same,
+      // else its login is refused.
+      if (plain_.peek() == static_cast<int>(PacketType::PreLogin)) start_tls(tds::Protection::Everything);
+      return;
+    case tds::Protection::LoginOnly:
+    case tds::Protection::Everything: start_tls(agreed.protection); return;
+  }
+}
+
+void Connection::start_tls(tds::Protection protection) {
+  tls_ = std::make_unique<TlsTransport>(*encryption_.context, plain_);
+  tls_->handshake(TlsTransport::Framing::Prelogin);
+  encrypted_ = true;
+  if (protection == tds::Protection::Everything) {
+    in_ = out_ = tls_.get();
+    return;
+  }
+  login_source_ = std::make_unique<tds::FirstPacketSource>(*tls_, plain_);
+  in_ = login_source_.get();
+}
+
+void Connection::start_strict_tls() {
+  tls_ = std::make_unique<TlsTransport>(*encryption_.context, plain_);
+  tls_->handshake(TlsTransport::Framing::Raw);
+  encrypted_ = true;
+  in_ = out_ = tls_.get();
 }
 
 bool Connection::credentials_match(const tds::Login7& login) const {
@@ -108,6 +128,14 @@ bool Connection::login(const tds::Message& message) {
     return false;
   }
   dialect_ = tds::WireDialect::of(login.tds_version);
+  if (encryption_.required && !encrypted_) {
+    log_("refused the login of '" + login.user_name +
+         "': the client does not encrypt, and this server requires encryption");
+    refuse_login(Error{kMsgLoginFailed, kLoginFailedSeverity, 1, 1,
+                       "Login failed for user '" + login.user_name +
+                           "'. The server requires encryption, and the client does not encrypt the connection."});
+    return false;
+  }
   if (login.integrated_security || !credentials_match(login)) {
     refuse_login(
         Error{kMsgLoginFailed, kLoginFailedSeverity, 1, 1, "Login failed for user '" + login.user_name + "'."});
@@ -141,9 +169,15 @@ bool Connection::login(const tds::Message& message) {
   return true;
 }
 
+// While a request runs the client sends nothing but an attention (or goes
+// away): input waiting on the socket, in the clear or as a TLS record,
+// cancels the request. The attention itself is read, and answered, once
+// the request's answer is out.
+bool Connection::client_cancelled() const { return plain_.input_waiting(); }
+
 void Connection::serve_requests() {
-  RequestHandler handler(*session_, dialect_);
-  while (auto message = reader_.next()) {
+  RequestHandler handler(*session_, dialect_, [this] { return client_cancelled(); });
+  while (auto message = next()) {
     switch (message->type) {
       case PacketType::SqlBatch:
         send(PacketType::TabularResult, handler.batch(tds::parse_sql_batch(message->body, dialect_)));
@@ -152,8 +186,8 @@ void Connection::serve_requests() {
         send(PacketType::TabularResult, handler.rpc(tds::parse_rpc(message->body, dialect_)));
         break;
       case PacketType::Attention: {
-        // Requests run to their end before the next message is read, so
-        // there is nothing left to cancel: only the acknowledgement.
+        // The request it cancelled has ended and been answered, or had
+        // ended before it came: only the acknowledgement is left.
         tds::TokenWriter out(dialect_);
         out.done(tds::kTokenDone, tds::kDoneAttention);
         send(PacketType::TabularResult, out.bytes());
@@ -168,12 +202,20 @@ void Connection::serve_requests() {
 }
 
 void Connection::run() {
-  auto first = reader_.next();
+  if (encryption_.context && plain_.peek() == tds::kTlsHandshakeRecord) start_strict_tls();
+  auto first = next();
   if (!first) return;
   if (first->type == PacketType::PreLogin) {
     prelogin(*first);
-    first = reader_.next();
+    first = next();
     if (!first) return;
+  }
+  if (login_source_) {
+    // The login was the one encrypted message: TLS ends, the clear begins.
+    in_ = &plain_;
+    out_ = &plain_;
+    login_source_.reset();
+    tls_.reset();
   }
   if (!login(*first)) return;
   serve_requests();
@@ -181,8 +223,9 @@ void Connection::run() {
 
 }  // namespace
 
-void serve_connection(int socket_fd, Server& server, const Credentials& credentials, const Log& log) {
-  Connection connection(socket_fd, server, credentials);
+void serve_connection(int socket_fd, Server& server, const Credentials& credentials, const Log& log,
+                      const EncryptionPolicy& encryption) {
+  Connection connection(socket_fd, server, credentials, encryption, log);
   try {
     connection.run();
   } catch (const ProtocolError& e) {

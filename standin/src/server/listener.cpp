@@ -64,7 +64,8 @@ void Listener::reap_finished() {
   }
 }
 
-void Listener::serve(Server& server, const Credentials& credentials, const Log& log) {
+void Listener::serve(Server& server, const Credentials& credentials, const Log& log,
+                     const EncryptionPolicy& encryption) {
   while (!stopping_) {
     int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) {
@@ -84,8 +85,8 @@ void Listener::serve(Server& server, const Credentials& credentials, const Log& 
     auto client = std::make_unique<Client>();
     Client* c = client.get();
     c->fd = fd;
-    c->thread = std::thread([c, &server, &credentials, &log] {
-      serve_connection(c->fd, server, credentials, log);
+    c->thread = std::thread([c, &server, &credentials, &log, &encryption] {
+      serve_connection(c->fd, server, credentials, log, encryption);
       // The client sees the end now; the descriptor itself is closed after
       // the join, so that stop() never shuts down a reused number.
       ::shutdown(c->fd, SHUT_RDWR);

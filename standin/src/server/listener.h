@@ -31,7 +31,7 @@ class Listener {
   uint16_t port() const { return port_; }
 
   // Accepts clients until stop(); returns when every connection has ended.
-  void serve(Server& server, const Credentials& credentials, const Log& log);
+  void serve(Server& server, const Credentials& credentials, const Log& log, const EncryptionPolicy& encryption = {});
   void stop();
 
  private:

@@ -45,7 +45,7 @@ std::string procedure_name(const RpcCall& call) {
 RequestHandler::Outcome RequestHandler::run(TokenWriter& out, std::string_view text, std::span<const Param> params,
                                             Token statement_done) {
   std::string database = session_.current_database();
-  BatchResult result = session_.execute(text, params);
+  BatchResult result = session_.execute(text, params, cancel_);
   Outcome outcome;
   size_t errors_sent = 0;
   auto send_errors = [&](size_t up_to) {

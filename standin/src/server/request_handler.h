@@ -18,6 +18,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "standin/standin.h"
@@ -28,7 +29,11 @@ namespace standin::server {
 
 class RequestHandler {
  public:
-  RequestHandler(Session& session, tds::WireDialect dialect) : session_(session), dialect_(dialect) {}
+  // `cancel` tells a running request that the client sent an attention:
+  // the request then ends early with what it did so far (see
+  // Session::execute), and the attention is answered by the caller.
+  RequestHandler(Session& session, tds::WireDialect dialect, Session::CancelCheck cancel = {})
+      : session_(session), dialect_(dialect), cancel_(std::move(cancel)) {}
 
   // The tokens answering a SQL batch / an RPC message, up to the final DONE.
   std::string batch(std::string_view text);
@@ -64,6 +69,7 @@ class RequestHandler {
 
   Session& session_;
   tds::WireDialect dialect_;
+  Session::CancelCheck cancel_;
   std::map<int32_t, Prepared> prepared_;
   int32_t next_handle_ = 1;
   uint64_t descriptor_ = 0;  // of the open transaction, 0 when there is none

@@ -32,7 +32,12 @@ std::optional<ServerOptions> parse_server_options(const std::vector<std::string>
       options.help = true;
       continue;
     }
-    if (a != "--data" && a != "--listen" && a != "--login" && a != "--password-file" && a != "--max-query-memory") {
+    if (a == "--require-encryption") {
+      options.require_encryption = true;
+      continue;
+    }
+    if (a != "--data" && a != "--listen" && a != "--login" && a != "--password-file" && a != "--max-query-memory" &&
+        a != "--tls-cert" && a != "--tls-key") {
       *problem = "unknown option " + a;
       return std::nullopt;
     }
@@ -47,6 +52,10 @@ std::optional<ServerOptions> parse_server_options(const std::vector<std::string>
       options.login = value;
     else if (a == "--password-file")
       options.password_file = value;
+    else if (a == "--tls-cert")
+      options.tls_certificate_file = value;
+    else if (a == "--tls-key")
+      options.tls_key_file = value;
     else if (a == "--max-query-memory") {
       if (!QueryMemory::parse_size(value, &options.max_query_memory)) {
         *problem = "--max-query-memory wants a size such as 512M or 2G, not " + value;
@@ -59,6 +68,10 @@ std::optional<ServerOptions> parse_server_options(const std::vector<std::string>
   }
   if (!options.help && options.data_directory.empty()) {
     *problem = "--data DIR is required";
+    return std::nullopt;
+  }
+  if (options.tls_certificate_file.has_value() != options.tls_key_file.has_value()) {
+    *problem = "--tls-cert and --tls-key go together";
     return std::nullopt;
   }
   if (!options.help && options.login.empty()) {

@@ -44,14 +44,25 @@ PreLogin parse_prelogin(std::string_view body) {
   return result;
 }
 
-std::string prelogin_response() {
+Negotiation negotiate_encryption(Encryption wish, bool server_can, bool required) {
+  bool client_can = wish != Encryption::NotSupported;
+  if (!server_can)
+    return {Encryption::NotSupported, client_can && wish != Encryption::Off ? Protection::Refused : Protection::None};
+  if (!client_can) return required ? Negotiation{Encryption::Required, Protection::Demanded} : Negotiation{};
+  if (wish == Encryption::Off)
+    return required ? Negotiation{Encryption::Required, Protection::Everything}
+                    : Negotiation{Encryption::Off, Protection::LoginOnly};
+  return {Encryption::On, Protection::Everything};
+}
+
+std::string prelogin_response(Encryption answer) {
   struct Entry {
     uint8_t option;
     std::string value;
   };
   const std::vector<Entry> entries = {
       {kVersion, std::string(reinterpret_cast<const char*>(kServerVersion), 6)},
-      {kEncryption, std::string(1, static_cast<char>(Encryption::NotSupported))},
+      {kEncryption, std::string(1, static_cast<char>(answer))},
       {kInstance, std::string(1, '\0')},
       {kThreadId, std::string()},
       {kMars, std::string(1, '\0')},

@@ -1,7 +1,7 @@
 // The prelogin exchange that opens every connection: the client lists its
-// version and what it wants of encryption, the server answers with its own.
-// This server has no TLS: it answers that encryption is not supported, and a
-// client that requires encryption is refused before the login.
+// version and what it wants of encryption, the server answers with its own,
+// and the two values decide what the session encrypts (see
+// negotiate_encryption).
 #pragma once
 
 #include <cstdint>
@@ -26,13 +26,32 @@ struct PreLogin {
 // option table that points outside the message.
 PreLogin parse_prelogin(std::string_view body);
 
-// The client asks for an encrypted connection, which this server cannot
-// give.
-inline bool demands_encryption(const PreLogin& p) {
-  return p.encryption == Encryption::On || p.encryption == Encryption::Required;
-}
+// What a session encrypts once the prelogin exchange is over.
+enum class Protection : uint8_t {
+  None,        // nothing: neither side encrypts
+  LoginOnly,   // the first packet of the login message, the rest in the clear
+  Everything,  // the whole session
+  Refused,     // the client wants encryption the server cannot give: it is refused
+  // The server requires encryption of a client that said it cannot encrypt:
+  // the session goes on only if the client begins TLS all the same.
+  Demanded,
+};
 
-// The server's prelogin answer: its version, no encryption, no MARS.
-std::string prelogin_response();
+struct Negotiation {
+  Encryption answer = Encryption::NotSupported;  // the server's prelogin value
+  Protection protection = Protection::None;
+};
+
+// The server's answer to the client's `wish`, as SQL Server answers it.
+// `server_can` says whether the server has a certificate; `required`
+// whether it refuses clients in the clear. A server that can encrypt
+// encrypts the login of a client that has no preference (Off) and the whole
+// session of one that asks (On, Required); it encrypts everything of any
+// client that can encrypt when it is required, and answers Required then.
+Negotiation negotiate_encryption(Encryption wish, bool server_can, bool required);
+
+// The server's prelogin answer: its version, the encryption value `answer`,
+// no MARS.
+std::string prelogin_response(Encryption answer = Encryption::NotSupported);
 
 }  // namespace standin::tds

@@ -1,11 +1,13 @@
 // libFuzzer target: arbitrary bytes as what a client sends to the server.
 // The packet reader puts messages together and each message goes to the
-// parser of its type (prelogin, login, SQL batch, RPC); parameters decode
-// into engine values. Each input is also read as the TLS handshake a
-// client sends inside PRELOGIN packets: unwrapped, and the first packet of a
-// login taken from it as a server takes an encrypted login. Hostile input may only end in ProtocolError: no crash, no other
-// exception, no read out of bounds, no huge allocation (-rss_limit_mb), no
-// hang.
+// parser of its type (prelogin, login, SQL batch, RPC, transaction-manager
+// request, with their request headers), as a client of protocol 7.4 and one
+// of 7.1 send them; parameters decode into engine values. Each input is
+// also read as the TLS handshake a client sends inside PRELOGIN packets:
+// unwrapped, and the first packet of a login taken from it as a server
+// takes an encrypted login. Hostile input may only end in ProtocolError: no
+// crash, no other exception, no read out of bounds, no huge allocation
+// (-rss_limit_mb), no hang.
 //
 // Build as parser_fuzz (see there), target tds_packet_fuzz:
 //   cmake --build build-fuzz --target tds_packet_fuzz
@@ -44,17 +46,37 @@ class FuzzSource : public standin::tds::ByteSource {
   size_t at_ = 0;
 };
 
-void parse(const standin::tds::Message& m) {
+void parse_as(const standin::tds::Message& m, standin::tds::WireDialect dialect) {
   using standin::tds::PacketType;
   switch (m.type) {
     case PacketType::PreLogin: standin::tds::parse_prelogin(m.body); break;
     case PacketType::Login7: standin::tds::parse_login7(m.body); break;
-    case PacketType::SqlBatch: standin::tds::parse_sql_batch(m.body); break;
+    case PacketType::SqlBatch:
+      (void)standin::tds::request_transaction_descriptor(m.body, dialect);
+      standin::tds::parse_sql_batch(m.body, dialect);
+      break;
     case PacketType::Rpc:
-      for (const auto& call : standin::tds::parse_rpc(m.body))
+      (void)standin::tds::request_transaction_descriptor(m.body, dialect);
+      for (const auto& call : standin::tds::parse_rpc(m.body, dialect))
         for (const auto& p : call.parameters) (void)p.value.to_display();
       break;
+    case PacketType::TransactionManager:
+      (void)standin::tds::request_transaction_descriptor(m.body, dialect);
+      standin::tds::parse_transaction_request(m.body, dialect);
+      break;
     default: break;
+  }
+}
+
+// Each message as a client of today's protocol sends it, and as one of 7.1
+// (no request headers, parameters without PLP).
+void parse(const standin::tds::Message& m) {
+  for (auto dialect : {standin::tds::WireDialect{}, standin::tds::WireDialect::of(standin::tds::kTds71)}) {
+    try {
+      parse_as(m, dialect);
+    } catch (const standin::tds::ProtocolError&) {
+      // the connection would end here
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
@@ -353,8 +354,9 @@ uint64_t began(const std::string& answer) {
 std::string begin_payload(uint8_t isolation = 0, std::string_view name = "") {
   return std::string(1, static_cast<char>(isolation)) + tds::testing::transaction_name(name);
 }
-std::string end_payload(bool begin_after = false, uint8_t isolation = 0, std::string_view next = "") {
-  std::string p = tds::testing::transaction_name("") + std::string(1, begin_after ? '\x01' : '\x00');
+std::string end_payload(bool begin_after = false, uint8_t isolation = 0, std::string_view next = "",
+                        std::string_view name = "") {
+  std::string p = tds::testing::transaction_name(name) + std::string(1, begin_after ? '\x01' : '\x00');
   return begin_after ? p + begin_payload(isolation, next) : p;
 }
 
@@ -457,15 +459,47 @@ TEST_F(TdsTransactions, EndingNoTransactionFailsAndBeginsNoNextOne) {
   EXPECT_TRUE(trancount_is(0));
 }
 
-TEST_F(TdsTransactions, ASavepointIsRefusedAndTheTransactionGoesOn) {
+// TM_SAVE_XACT is SAVE TRANSACTION, and TM_ROLLBACK_XACT naming the
+// savepoint goes back to it: the transaction stays open, so the answer
+// carries no ENVCHANGE.
+TEST_F(TdsTransactions, ASavepointRequestMarksWhatANamedRollbackReturnsTo) {
   uint64_t open = began(tm(kTmBegin, begin_payload()));
   client_->batch("INSERT INTO m VALUES (1, N'kept', 0)");
-  std::string save = tm(kTmSave, tds::testing::transaction_name("vorher"), open);
-  EXPECT_TRUE(mentions(save, "Savepoints are not supported: SAVE TRANSACTION [vorher] was refused"));
-  EXPECT_EQ(final_done(save).status, tds::kDoneError);
+  EXPECT_EQ(tm(kTmSave, tds::testing::transaction_name("vor]her"), open), done_bytes(tds::kDoneFinal));
+  client_->batch("INSERT INTO m VALUES (2, N'gone', 0)");
+  EXPECT_EQ(tm(kTmRollback, end_payload(false, 0, "", "vor]her"), open), done_bytes(tds::kDoneFinal));
   EXPECT_TRUE(trancount_is(1));
+  EXPECT_FALSE(row_there(2));
+  std::string unknown = tm(kTmRollback, end_payload(false, 0, "", "nachher"), open);
+  EXPECT_TRUE(mentions(unknown, "Cannot roll back nachher. No transaction or savepoint of that name was found."));
   EXPECT_EQ(tm(kTmCommit, end_payload(), open), end_change(9, open) + done_bytes(tds::kDoneFinal));
   EXPECT_TRUE(row_there(1));
+}
+
+// A client that missed the ENVCHANGE ending its transaction still sends
+// that transaction's descriptor: SQL Server refuses the request unrun
+// (error 3971; "The server failed to resume the transaction... Why?",
+// techcommunity.microsoft.com, SQL Server blog).
+TEST_F(TdsTransactions, ARequestUnderATransactionThatEndedIsRefusedUnrun) {
+  uint64_t ended = began(tm(kTmBegin, begin_payload()));
+  ASSERT_NE(ended, 0u);
+  client_->batch("COMMIT");
+  auto batch_under = [&](uint64_t descriptor, std::string_view text) {
+    return client_->request(PacketType::SqlBatch, tds::testing::all_headers(descriptor) + tds::testing::utf16(text));
+  };
+  std::string refused = batch_under(ended, "INSERT INTO m VALUES (5, N'never', 0)");
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(ended));
+  EXPECT_TRUE(mentions(refused, std::string("The server failed to resume the transaction. Desc:") + hex + "."));
+  EXPECT_EQ(final_done(refused).status, tds::kDoneError);
+  EXPECT_FALSE(row_there(5));
+  EXPECT_TRUE(mentions(tm(kTmCommit, end_payload(), ended), "failed to resume"));
+
+  uint64_t current = began(tm(kTmBegin, begin_payload()));
+  batch_under(current, "INSERT INTO m VALUES (6, N'under its own', 0)");
+  EXPECT_TRUE(row_there(6));
+  EXPECT_EQ(tm(kTmRollback, end_payload(), current), end_change(10, current) + done_bytes(tds::kDoneFinal));
+  EXPECT_FALSE(row_there(6));
 }
 
 TEST_F(TdsTransactions, ThereIsNoDistributedTransactionCoordinator) {

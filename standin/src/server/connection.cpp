@@ -42,6 +42,7 @@ class Connection {
   void refuse_login(const Error& error);
   bool credentials_match(const tds::Login7& login) const;
   void serve_requests();
+  std::string answer(RequestHandler& handler, const tds::Message& request);
   bool client_cancelled() const;
 
   PlainTransport plain_;
@@ -178,26 +179,27 @@ bool Connection::client_cancelled() const { return plain_.input_waiting(); }
 void Connection::serve_requests() {
   RequestHandler handler(*session_, dialect_, [this] { return client_cancelled(); });
   while (auto message = next()) {
-    switch (message->type) {
-      case PacketType::SqlBatch:
-        send(PacketType::TabularResult, handler.batch(tds::parse_sql_batch(message->body, dialect_)));
-        break;
-      case PacketType::Rpc:
-        send(PacketType::TabularResult, handler.rpc(tds::parse_rpc(message->body, dialect_)));
-        break;
-      case PacketType::Attention: {
-        // The request it cancelled has ended and been answered, or had
-        // ended before it came: only the acknowledgement is left.
-        tds::TokenWriter out(dialect_);
-        out.done(tds::kTokenDone, tds::kDoneAttention);
-        send(PacketType::TabularResult, out.bytes());
-        break;
-      }
-      case PacketType::TransactionManager:
-        send(PacketType::TabularResult, handler.transaction(tds::parse_transaction_request(message->body, dialect_)));
-        break;
-      default: throw ProtocolError("unexpected message of type " + std::to_string(static_cast<int>(message->type)));
+    if (message->type == PacketType::Attention) {
+      // The request it cancelled has ended and been answered, or had
+      // ended before it came: only the acknowledgement is left.
+      tds::TokenWriter out(dialect_);
+      out.done(tds::kTokenDone, tds::kDoneAttention);
+      send(PacketType::TabularResult, out.bytes());
+      continue;
     }
+    send(PacketType::TabularResult, answer(handler, *message));
+  }
+}
+
+std::string Connection::answer(RequestHandler& handler, const tds::Message& request) {
+  uint64_t descriptor = tds::request_transaction_descriptor(request.body, dialect_);
+  if (auto refusal = handler.refuse_stale_descriptor(descriptor)) return *std::move(refusal);
+  switch (request.type) {
+    case PacketType::SqlBatch: return handler.batch(tds::parse_sql_batch(request.body, dialect_));
+    case PacketType::Rpc: return handler.rpc(tds::parse_rpc(request.body, dialect_));
+    case PacketType::TransactionManager:
+      return handler.transaction(tds::parse_transaction_request(request.body, dialect_));
+    default: throw ProtocolError("unexpected message of type " + std::to_string(static_cast<int>(request.type)));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "server/request_handler.h"
 
 #include <atomic>
+#include <cstdio>
 
 #include "server/parameter_declarations.h"
 
@@ -18,7 +19,7 @@ constexpr int kMsgProcedureNotFound = 2812;
 constexpr int kMsgBadParameter = 8144;
 constexpr int kMsgNoPreparedHandle = 8179;
 constexpr int kMsgNoCoordinator = 8501;
-constexpr int kMsgEngineRefusal = 50000;
+constexpr int kMsgFailedToResume = 3971;
 
 // Transaction descriptors are unique across the server's sessions, never 0
 // (what a client sends outside a transaction).
@@ -28,6 +29,13 @@ std::string bracketed(std::string_view name) {
   std::string out = "[";
   for (char c : name) out += c == ']' ? std::string("]]") : std::string(1, c);
   return out + "]";
+}
+
+// "BEGIN TRANSACTION [name]" and the like: a transaction-manager request
+// as the statement it stands for; no name, no name in the statement.
+std::string transaction_statement(std::string_view verb, std::string_view name) {
+  std::string statement(verb);
+  return name.empty() ? statement : statement + " " + bracketed(name);
 }
 
 std::string text_of(const Value& v) { return v.is_null() ? std::string() : v.string_value(); }
@@ -115,10 +123,12 @@ void RequestHandler::report_transaction_changes(TokenWriter& out, const std::vec
 // Commit or rollback, and with fBeginXact the next transaction, begun only
 // when the first one did end.
 RequestHandler::Outcome RequestHandler::end_transaction(TokenWriter& out, const tds::TransactionRequest& request) {
+  // COMMIT ignores a name; ROLLBACK goes back to the savepoint it names.
   bool commit = request.type == tds::TransactionRequestType::Commit;
-  Outcome o = run(out, commit ? "COMMIT TRANSACTION" : "ROLLBACK TRANSACTION", {}, tds::kTokenDone);
+  std::string end = commit ? "COMMIT TRANSACTION" : transaction_statement("ROLLBACK TRANSACTION", request.name);
+  Outcome o = run(out, end, {}, tds::kTokenDone);
   if (o.failed || !request.begin_after) return o;
-  return run(out, "BEGIN TRANSACTION", {}, tds::kTokenDone);
+  return run(out, transaction_statement("BEGIN TRANSACTION", request.new_name), {}, tds::kTokenDone);
 }
 
 std::string RequestHandler::transaction(const tds::TransactionRequest& request) {
@@ -140,18 +150,30 @@ std::string RequestHandler::transaction(const tds::TransactionRequest& request) 
     case Request::Promote:
       fail(out, &o, kMsgNoCoordinator, "MSDTC on server '" + std::string(tds::kServerName) + "' is unavailable.");
       break;
-    case Request::Begin: o = run(out, "BEGIN TRANSACTION", {}, tds::kTokenDone); break;
+    case Request::Begin:
+      o = run(out, transaction_statement("BEGIN TRANSACTION", request.name), {}, tds::kTokenDone);
+      break;
     case Request::Commit:
     case Request::Rollback: o = end_transaction(out, request); break;
     case Request::Save:
-      // The engine keeps one undo for the whole transaction, with no marks
-      // inside it; it refuses SAVE TRANSACTION in T-SQL text as well.
-      fail(out, &o, kMsgEngineRefusal,
-           "Savepoints are not supported: SAVE TRANSACTION " + bracketed(request.name) +
-               " was refused; the transaction stays open.");
+      o = run(out, transaction_statement("SAVE TRANSACTION", request.name), {}, tds::kTokenDone);
       break;
   }
   out.done(tds::kTokenDone, o.failed ? tds::kDoneError : tds::kDoneFinal);
+  return out.take();
+}
+
+// SQL Server's answer to a request under a transaction that is no longer
+// the session's: the client missed the ENVCHANGE that ended it (it did not
+// read the answer of the request that ended it to its end).
+std::optional<std::string> RequestHandler::refuse_stale_descriptor(uint64_t sent) {
+  if (sent == 0 || sent == descriptor_) return std::nullopt;
+  TokenWriter out(dialect_);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(sent));
+  out.message(Error{kMsgFailedToResume, 16, 1, 1,
+                    std::string("The server failed to resume the transaction. Desc:") + hex + "."});
+  out.done(tds::kTokenDone, tds::kDoneError);
   return out.take();
 }
 

@@ -7,14 +7,16 @@
 // (BEGIN TRANSACTION, COMMIT, ROLLBACK, SAVE TRANSACTION) on the session,
 // so a client may begin a transaction one way and end it the other. Every
 // request reports a transaction that began or ended, whichever way, with an
-// ENVCHANGE that carries its 8-byte descriptor. The session has no
-// isolation levels to choose from (no locks: see standin.h), so the level a
-// request names is taken and ignored; it has no savepoints, so a savepoint
-// request is refused; and there is no distributed-transaction coordinator.
+// ENVCHANGE that carries its 8-byte descriptor, and a request that still
+// names a transaction that ended is refused, as SQL Server refuses it. The
+// session has no isolation levels to choose from (no locks: see
+// standin.h), so the level a request names is taken and ignored; and there
+// is no distributed-transaction coordinator.
 #pragma once
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -39,6 +41,9 @@ class RequestHandler {
   std::string batch(std::string_view text);
   std::string rpc(const std::vector<tds::RpcCall>& calls);
   std::string transaction(const tds::TransactionRequest& request);
+  // The refusal of a request whose headers carry transaction descriptor
+  // `sent` when that is not the session's (0: the request names none).
+  std::optional<std::string> refuse_stale_descriptor(uint64_t sent);
 
  private:
   struct Prepared {

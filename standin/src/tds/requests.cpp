@@ -14,27 +14,36 @@ constexpr uint8_t kByRefValue = 0x01;
 constexpr uint8_t kBatchFlag = 0x80;
 constexpr uint8_t kNoExecFlag = 0xFF;
 
-// Skips ALL_HEADERS when the message opens with it. Clients before 7.2
-// send none. Its total length counts itself; a length that cannot be one
-// (under 4, or past the end) means the message has none, unless the first
-// header is plausibly there.
-void skip_all_headers(WireReader& in, WireDialect dialect) {
-  if (!dialect.all_headers() || in.remaining() < 4) return;
+constexpr uint16_t kTransactionDescriptorHeader = 2;
+
+// Reads past ALL_HEADERS when the message opens with it and returns the
+// transaction descriptor it carries (0 when none). Clients before 7.2 send
+// none. Its total length counts itself; a length that cannot be one (under
+// 4, or past the end) means the message has none, unless the first header
+// is plausibly there.
+uint64_t read_all_headers(WireReader& in, WireDialect dialect) {
+  if (!dialect.all_headers() || in.remaining() < 4) return 0;
   WireReader peek(in.input().substr(in.position()));
   uint32_t total = peek.u32();
-  if (total < 4 || total > in.remaining()) return;
-  if (total > 4) {
-    // each header: its length (counting itself), a type, data
-    size_t at = 4;
-    while (at < total) {
-      WireReader header(in.input().substr(in.position() + at, total - at));
-      uint32_t length = header.u32();
-      if (length < 6 || length > total - at) throw ProtocolError("malformed request header");
-      at += length;
+  if (total < 4 || total > in.remaining()) return 0;
+  uint64_t descriptor = 0;
+  // each header: its length (counting itself), a type, data
+  for (size_t at = 4; at < total;) {
+    WireReader header(in.input().substr(in.position() + at, total - at));
+    uint32_t length = header.u32();
+    if (length < 6 || length > total - at) throw ProtocolError("malformed request header");
+    // the descriptor's header: the descriptor, then the outstanding requests
+    if (header.u16() == kTransactionDescriptorHeader) {
+      if (length < 18) throw ProtocolError("malformed transaction descriptor header");
+      descriptor = header.u64();
     }
+    at += length;
   }
   in.skip(total);
+  return descriptor;
 }
+
+void skip_all_headers(WireReader& in, WireDialect dialect) { read_all_headers(in, dialect); }
 
 RpcParameter read_parameter(WireReader& in, WireDialect dialect) {
   RpcParameter p;
@@ -61,6 +70,11 @@ RpcCall read_call(WireReader& in, WireDialect dialect) {
 }
 
 }  // namespace
+
+uint64_t request_transaction_descriptor(std::string_view body, WireDialect dialect) {
+  WireReader in(body);
+  return read_all_headers(in, dialect);
+}
 
 std::string parse_sql_batch(std::string_view body, WireDialect dialect) {
   WireReader in(body);

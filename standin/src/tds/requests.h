@@ -2,9 +2,8 @@
 // procedure calls (a procedure by number or name, and its parameters), or a
 // transaction-manager request (begin, commit, roll back, savepoint, and the
 // distributed-transaction calls). From 7.2 on each may open with ALL_HEADERS
-// (transaction descriptor, outstanding requests, trace activity), which this
-// server reads past without using: a session has one transaction at a time,
-// so the descriptor a client sends names nothing the session does not know.
+// (transaction descriptor, outstanding requests, trace activity); the
+// descriptor is the one header that means anything here.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +65,11 @@ struct TransactionRequest {
 
 // Throws ProtocolError, also for a request type this server does not know.
 TransactionRequest parse_transaction_request(std::string_view body, WireDialect dialect = {});
+
+// The transaction descriptor in the ALL_HEADERS a SQL batch, RPC or
+// transaction-manager message opens with; 0 when it names none. Throws
+// ProtocolError.
+uint64_t request_transaction_descriptor(std::string_view body, WireDialect dialect = {});
 
 // The batch text as UTF-8. Throws ProtocolError.
 std::string parse_sql_batch(std::string_view body, WireDialect dialect = {});
